@@ -1,0 +1,4 @@
+#define BUILD avx10
+#define BUILD_NAME "AVX10"
+
+#include "tables/tables.hpp"

@@ -1,0 +1,68 @@
+// What a sampler makes of one coordinate. Each rule works lane by lane: the lanes are x, y and z of
+// one work-item, or one axis of four work-items.
+#pragma once
+
+#include "simd/arithmetic.hpp"
+
+namespace uint16_rgba::BUILD {
+
+using enum CoordinateMode;
+using enum FilterMode;
+using enum AddressMode;
+
+// The size of each lane's axis.
+struct Bounds {
+  Float4 extent;
+  Int4 last;
+};
+
+inline Bounds bounds_of(const ImageDescriptor& image) { return {image.extent, image.last_index}; }
+
+inline Bounds bounds_of(const ImageDescriptor& image, int axis) {
+  return {splat(image.extent[axis]), splat(image.last_index[axis])};
+}
+
+// The coordinate in pixels; within [0, extent] under clamp_edge and both repeat modes.
+// A sound fold lies in [0, 1] already. Limiting it keeps NaN, infinities and whatever else the
+// build cannot fold from forming a wild address.
+template <Sampler sampler> Float4 sample_position(Float4 c, Float4 extent) {
+  constexpr bool scaled = sampler.coordinates == normalized;
+  const Float4 one = splat(1.0F);
+  if constexpr (sampler.address == clamp_edge) {
+    c = clamp_to(c, scaled ? one : extent);
+  } else if constexpr (sampler.address == clamp_repeat) {
+    c = clamp_to(c - floor(c), one);
+  } else if constexpr (sampler.address == clamp_mirrored_repeat) {
+    const Float4 half = rint(c * 0.5F);
+    c = min(abs(c - (half + half)), one);
+  }
+  return scaled ? extent * c : c;
+}
+
+// The nearest index rule. Under clamp the index is negative outside the image.
+template <Sampler sampler> Int4 nearest_index(Float4 c, Bounds bounds) {
+  const Float4 u = sample_position<sampler>(c, bounds.extent);
+  const Int4 at_end = bounds.extent <= u;
+  if constexpr (sampler.address == clamp_none) return truncate(min(u, bounds.extent - 1.0F));
+  else if constexpr (sampler.address == clamp) return truncate(u) | (u < 0.0F) | at_end;
+  else if constexpr (sampler.address == clamp_repeat) return truncate(u) & ~at_end;
+  else return truncate(u) + at_end;
+}
+
+// The integer-coordinate rule, with the same mark for outside.
+template <Sampler sampler> Int4 nearest_index(Int4 c, Bounds bounds) {
+  if constexpr (sampler.address == clamp) return c | (c > bounds.last);
+  else if constexpr (sampler.address == clamp_edge) return clamp_to(c, bounds.last);
+  else return c;
+}
+
+// The layer index rule, on lane 2 of a coordinate vector.
+inline std::int32_t layer_index(const ImageDescriptor& image, Float4 c) {
+  return round_in_mode(clamp_to(rint_unbounded(c, image.constants), image.extent - 1.0F))[2];
+}
+
+inline std::int32_t layer_index(const ImageDescriptor& image, Int4 c) {
+  return clamp_to(c, image.last_index)[2];
+}
+
+} // namespace uint16_rgba::BUILD

@@ -1,0 +1,98 @@
+// Every entry point of one build.
+#pragma once
+
+#include "batch/read8.hpp"
+#include "nearest/read.hpp"
+#include "store/write.hpp"
+#include "tables/naming.hpp"
+
+namespace uint16_rgba::BUILD {
+
+using Image = const ImageDescriptor*;
+
+// clang-format off
+
+#define READ(name, sampler, shape, Result, Coordinates) \
+  ENTRY_POINT(Result, name, (Image image, Coordinates c), read_nearest<Result, shape, sampler>(*image, c))
+
+READ_BLOCK(read_2d_ff,     _transposed, float_result,        READ, shape_2d,     Float4, Float4)
+READ_BLOCK(read_2d_if,     _transposed, integer_result,      READ, shape_2d,     Int4,   Float4)
+READ_BLOCK(read_2d_uf,     _transposed, integer_result,      READ, shape_2d,     UInt4,  Float4)
+READ_BLOCK(read_2d_fi,     _transposed, integer_coordinates, READ, shape_2d,     Float4, Int4)
+READ_BLOCK(read_2d_ii,     _transposed, integer_coordinates, READ, shape_2d,     Int4,   Int4)
+READ_BLOCK(read_2d_ui,     _transposed, integer_coordinates, READ, shape_2d,     UInt4,  Int4)
+READ_BLOCK(read_3d_ff,     _transposed, float_result,        READ, shape_3d,     Float4, Float4)
+READ_BLOCK(read_3d_if,     _transposed, integer_result,      READ, shape_3d,     Int4,   Float4)
+READ_BLOCK(read_3d_uf,     _transposed, integer_result,      READ, shape_3d,     UInt4,  Float4)
+READ_BLOCK(read_3d_fi,     _transposed, integer_coordinates, READ, shape_3d,     Float4, Int4)
+READ_BLOCK(read_3d_ii,     _transposed, integer_coordinates, READ, shape_3d,     Int4,   Int4)
+READ_BLOCK(read_3d_ui,     _transposed, integer_coordinates, READ, shape_3d,     UInt4,  Int4)
+READ_BLOCK(read_2d_arr_ff, _transposed, float_result,        READ, shape_2d_arr, Float4, Float4)
+READ_BLOCK(read_2d_arr_if, _transposed, integer_result,      READ, shape_2d_arr, Int4,   Float4)
+READ_BLOCK(read_2d_arr_uf, _transposed, integer_result,      READ, shape_2d_arr, UInt4,  Float4)
+READ_BLOCK(read_2d_arr_fi, _transposed, integer_coordinates, READ, shape_2d_arr, Float4, Int4)
+READ_BLOCK(read_2d_arr_ii, _transposed, integer_coordinates, READ, shape_2d_arr, Int4,   Int4)
+READ_BLOCK(read_2d_arr_ui, _transposed, integer_coordinates, READ, shape_2d_arr, UInt4,  Int4)
+
+constexpr auto read_1d_ff_transposed = read_2d_ff_transposed;
+constexpr auto read_1d_arr_ff_transposed = read_2d_arr_ff_transposed;
+
+#define READ4_2D(name, sampler, Layout) \
+  ENTRY_POINT(Float16, name, (Image image, Float4 x, Float4 y), \
+              read4_nearest<Layout, sampler>(*image, x, y))
+#define READ4_3D(name, sampler, Layout) \
+  ENTRY_POINT(Float16, name, (Image image, Float4 x, Float4 y, Float4 z), \
+              read4_nearest<Layout, sampler>(*image, x, y, z))
+#define READ8(name, sampler, Layout) \
+  ENTRY_POINT(ResultBuffer, name, (Image image, Float8 x, Float8 y), \
+              read8<Layout, sampler>(*image, x, y))
+
+READ_BLOCK(read4_2d_ff, ,            float_result, READ4_2D, Element)
+READ_BLOCK(read4_2d_ff, _transposed, float_result, READ4_2D, Transposed)
+READ_BLOCK(read4_3d_ff, ,            float_result, READ4_3D, Element)
+READ_BLOCK(read4_3d_ff, _transposed, float_result, READ4_3D, Transposed)
+READ_BLOCK(read8_2d_ff, ,            float_result, READ8,    Element)
+READ_BLOCK(read8_2d_ff, _transposed, float_result, READ8,    Transposed)
+
+constexpr auto read_array_2d_ff = make_block(BlockKind::float_result, Member<ReadArray>{});
+constexpr auto read_array_2d_ff_transposed = make_block(BlockKind::float_result, Member<ReadArrayTransposed>{});
+
+#define WRITE(name, shape, Colour) \
+  ENTRY_POINT(void, name, (Image image, Colour colour, Int4 at), write<shape>(*image, colour, at))
+
+WRITE(write_2d_fi_clamp_none_transposed, shape_2d, Float4)
+WRITE(write_2d_ii_clamp_none_transposed, shape_2d, Int4)
+WRITE(write_2d_ui_clamp_none_transposed, shape_2d, UInt4)
+WRITE(write_3d_fi_clamp_none_transposed, shape_3d, Float4)
+WRITE(write_3d_ii_clamp_none_transposed, shape_3d, Int4)
+WRITE(write_3d_ui_clamp_none_transposed, shape_3d, UInt4)
+
+#define WRITE_VECTORS(name, operation, Vector) \
+  ENTRY_POINT(void, name, (Image image, Vector v0, Vector v1, Vector v2, Vector v3, Int4 at), \
+              operation(*image, v0, v1, v2, v3, at))
+
+WRITE_VECTORS(write4_2d_fi_clamp_none,            write4<Element>,    Float4)
+WRITE_VECTORS(write4_2d_fi_clamp_none_transposed, write4<Transposed>, Float4)
+WRITE_VECTORS(write8_2d_fi_clamp_none,            write8<Element>,    Float8)
+WRITE_VECTORS(write8_2d_fi_clamp_none_transposed, write8<Transposed>, Float8)
+
+ENTRY_POINT(std::int32_t, write_array_2d_fi_clamp_none,
+            (Image image, std::ptrdiff_t x, std::ptrdiff_t y, std::size_t count,
+             const Float4* colours),
+            write_array(*image, x, y, count, PixelSource{colours}))
+
+ENTRY_POINT(std::int32_t, write_array_2d_fi_clamp_none_transposed,
+            (Image image, std::ptrdiff_t x, std::ptrdiff_t y, std::size_t count,
+             const float* r, const float* g, const float* b, const float* a),
+            write_array(*image, x, y, count, PlaneSource{r, g, b, a}))
+
+// The interface gives this slot no arguments, and hosts may rely on its doing nothing.
+ENTRY_POINT(std::int32_t, write8_array_2d_fi_clamp_none_transposed, (), 1)
+
+ENTRY_POINT(void, convert_pixel_transposed,
+            (const void* channels, void* pixel, const WriteConstants* constants),
+            convert_pixel(channels, pixel, *constants))
+
+// clang-format on
+
+} // namespace uint16_rgba::BUILD

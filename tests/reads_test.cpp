@@ -1,0 +1,197 @@
+// Reads for one, four and eight work-items against the reference.
+#include "tests/reference/sampling.hpp"
+#include "tests/support/harness.hpp"
+
+namespace uint16_rgba::test {
+namespace {
+
+using Reads = EachBuild;
+INSTANTIATE_FOR_EACH_BUILD(Reads);
+
+const std::vector<host::Size> sizes{{1, 1, 1}, {2, 3, 2}, {16, 8, 4}, {13, 5, 3}};
+
+// The longest axes that a descriptor holds, where single precision no longer has halves.
+const std::vector<host::Size> giant_sizes{
+    {1 << 24, 1, 1}, {(1 << 23) + 2, 1, 1}, {1, 1 << 24, 1}, {1, 1, 1 << 24}};
+
+// Draws coordinates that keep the caller's contract, and remembers the least that they promise.
+struct Coordinates {
+  const Reference& reference;
+  Random& random;
+  Promise promise = Promise::exact_value;
+
+  [[nodiscard]] float from_pixels(float u, int axis) const {
+    const Sampler sampler = reference.sampler;
+    if (sampler.coordinates == unnormalized) return u;
+    const int periods = sampler.address >= clamp_repeat ? random.pick({0, 0, 0, -2, 1, 4}) : 0;
+    return u / reference.image.extent[axis] + float(periods);
+  }
+
+  float anything(int axis) {
+    if (random.one_in(16)) return random.unusual();
+    return from_pixels(random.position(reference.image.last_index[axis] + 1), axis);
+  }
+
+  float accept(float c, int axis) {
+    while (reference.promise(c, axis) == Promise::nothing) c = anything(axis);
+    promise = std::max(promise, reference.promise(c, axis));
+    return c;
+  }
+
+  float draw(int axis) { return accept(anything(axis), axis); }
+
+  // Lanes that a shape does not use carry junk.
+  Float4 vector(Shape shape) {
+    const bool one_row = shape == Shape::image_1d || shape == Shape::array_1d;
+    const float layer = random.one_in(4) ? random.unusual() : float(random.between(-4, 18)) / 4;
+    return Float4{draw(0), one_row ? 0.5F : draw(1), shape == Shape::image_3d ? draw(2) : layer,
+                  random.unusual()};
+  }
+
+  // Evenly spaced lanes, often from the axis's first pixel or up to its last, at times one off.
+  Float4 pattern(int axis, float stride) {
+    const float inset = random.pick({0.5F, 0.75F, 1.0F, 1.3F});
+    const float start = random.pick({inset, reference.image.extent[axis] - inset - 3 * stride,
+                                     random.position(reference.image.last_index[axis] + 1)});
+    const int odd_lane = random.between(0, 15);
+    Float4 lanes{};
+    for (int i = 0; i < 4; ++i) {
+      const float nudge = i == odd_lane ? random.pick({-1.0F, -0.25F, 0.25F, 1.0F}) : 0;
+      lanes[i] = accept(from_pixels(start + float(i) * stride + nudge, axis), axis);
+    }
+    return lanes;
+  }
+
+  Group group() {
+    const auto scattered = [&](int a) { return Float4{draw(a), draw(a), draw(a), draw(a)}; };
+    if (random.one_in(4)) return {scattered(0), scattered(1), scattered(2)};
+    return {pattern(0, random.pick({1.0F, 1.0F, 2.0F, 2.0F, 0.0F, -1.0F})), pattern(1, 0),
+            pattern(2, 0)};
+  }
+};
+
+// Where no value is promised, the fences are the check.
+void check_single_reads(const Subject& subject, Random& random, const ImageDescriptor& image) {
+  for (const Sampler sampler : samplers_with(nearest))
+    for (const Shape shape : all_shapes) {
+      const bool one_row = shape == Shape::image_1d || shape == Shape::array_1d;
+      ImageDescriptor view = image;
+      if (one_row) view.last_index[1] = 0, view.extent[1] = 1;
+      const Reference reference{view, sampler, subject.build};
+      for (int i = 0; i < 25; ++i) {
+        Coordinates coordinates{reference, random};
+        const Float4 c = coordinates.vector(shape);
+        const Colours actual = sampler.filter == nearest && !one_row
+                                   ? subject.read_typed(view, sampler, shape, c)
+                                   : Colours{subject.read(view, sampler, shape, c)};
+        if (coordinates.promise != Promise::exact_value) continue;
+        if (one_row && reference.promise(c[1], 1) != Promise::exact_value) continue;
+        ASSERT_TRUE(same_colours(actual, Colours(actual.size(), reference.read(shape, c))))
+            << "shape " << int(shape) << text(sampler) << text(c);
+      }
+    }
+}
+
+void check_group_reads(const Subject& subject, Random& random, const ImageDescriptor& image) {
+  for (const Sampler sampler : samplers_with(nearest))
+    for (const Layout layout : both_layouts)
+      for (int i = 0; i < 20; ++i) {
+        const Reference reference{image, sampler, subject.build};
+        Colours halves;
+        Group groups[2];
+        for (Group& group : groups) {
+          Coordinates coordinates{reference, random};
+          group = coordinates.group();
+          for (const Shape shape : {Shape::image_2d, Shape::image_3d}) {
+            const Colours actual = subject.read4(image, sampler, layout, shape, group);
+            if (shape == Shape::image_2d) halves.insert(halves.end(), actual.begin(), actual.end());
+            if (coordinates.promise != Promise::exact_value) continue;
+            ASSERT_TRUE(same_colours(actual, reference.read4(layout, shape, group)))
+                << "shape " << int(shape) << text(sampler) << text(layout) << text(group);
+          }
+        }
+        ASSERT_TRUE(
+            same_colours(subject.read8(image, sampler, layout, groups[0], groups[1]), halves))
+            << text(sampler) << text(layout) << text(groups[0]) << text(groups[1]);
+      }
+}
+
+TEST_P(Reads, OneWorkItem) {
+  for_each_setting(sizes, [&](const FencedImage& image) {
+    check_single_reads(subject, random, image.descriptor);
+  });
+}
+
+TEST_P(Reads, FourAndEightWorkItems) {
+  for_each_setting(sizes, [&](const FencedImage& image) {
+    check_group_reads(subject, random, image.descriptor);
+  });
+}
+
+TEST_P(Reads, LongestAxes) {
+  for_each_setting(giant_sizes, [&](const FencedImage& image) {
+    check_single_reads(subject, random, image.descriptor);
+    check_group_reads(subject, random, image.descriptor);
+  });
+}
+
+TEST_P(Reads, OneWorkItemTakesNegativePitches) {
+  for_each_setting({{5, 4, 3}}, [&](const FencedImage& image) {
+    ImageDescriptor flipped = image.descriptor;
+    flipped.pixels =
+        static_cast<std::byte*>(flipped.pixels) + 3 * flipped.row_pitch + 2 * flipped.slice_pitch;
+    flipped.row_pitch *= -1;
+    flipped.slice_pitch *= -1;
+    check_single_reads(subject, random, flipped);
+  });
+}
+
+TEST_P(Reads, IntegerCoordinates) {
+  for_each_setting(sizes, [&](const FencedImage& image) {
+    for (const AddressMode address : {clamp_none, clamp, clamp_edge})
+      for (const Shape shape : {Shape::image_2d, Shape::image_3d, Shape::array_2d})
+        for (int i = 0; i < 25; ++i) {
+          const Reference reference{image.descriptor, {unnormalized, nearest, address}, GetParam()};
+          Int4 c{};
+          for (int axis = 0; axis < 4; ++axis) {
+            const int last = image.descriptor.last_index[axis];
+            const bool trusted = address == clamp_none && axis < (shape == Shape::image_3d ? 3 : 2);
+            c[axis] = trusted || !random.one_in(3)
+                          ? random.between(0, last)
+                          : random.pick({-1, last + 1, INT32_MIN, INT32_MAX});
+          }
+          ASSERT_TRUE(
+              same_colours(subject.read_typed(image.descriptor, reference.sampler, shape, c),
+                           Colours(3, reference.read(shape, c))))
+              << "shape " << int(shape) << text(reference.sampler);
+        }
+  });
+}
+
+// Worked by hand, so that the module and the reference cannot be wrong together.
+TEST_P(Reads, KnownColumns) {
+  struct Case {
+    Sampler sampler;
+    float x, red;
+  };
+  const Case cases[] = {
+      {{unnormalized, nearest, clamp_none}, -0.5F, 100},
+      {{unnormalized, nearest, clamp_none}, nan, 400},
+      {{unnormalized, nearest, clamp}, -0.0F, 100},
+      {{unnormalized, nearest, clamp}, -0.25F, 0},
+      {{normalized, nearest, clamp}, 1, 0},
+      {{normalized, nearest, clamp_edge}, nan, 400},
+      {{normalized, nearest, clamp_repeat}, -0x1p-26F, 100},
+      {{normalized, nearest, clamp_repeat}, -0x1p-24F, 400},
+      {{normalized, nearest, clamp_mirrored_repeat}, -0.25F, 200},
+      {{normalized, nearest, clamp_mirrored_repeat}, 3, 400},
+  };
+  std::uint16_t pixels[4][4] = {{100}, {200}, {300}, {400}};
+  const ImageDescriptor image = host::describe(pixels, {4});
+  for (const auto& [sampler, x, red] : cases)
+    EXPECT_EQ(subject.read(image, sampler, Shape::image_1d, Float4{x, 0.5F})[0], red)
+        << text(sampler) << " at " << x;
+}
+
+} // namespace
+} // namespace uint16_rgba::test
