@@ -129,6 +129,15 @@ std::vector<Case> cases_for(host::Build build, host::Tables tables) {
   all.add_reads("nearest consecutive", {unnormalized, nearest, clamp_edge}, along_rows(1));
   all.add_reads("nearest scattered", {unnormalized, nearest, clamp_edge}, scattered);
   all.add_3d_reads("nearest", {unnormalized, nearest, clamp_edge});
+
+  const Sampler bilinear{unnormalized, linear, clamp_edge};
+  const auto across_border = make_points([](int k) { return Float4{0.8F + float(k % 4), 0.3F}; });
+  all.add_reads("linear consecutive", bilinear, along_rows(1));
+  all.add_reads("linear stride two", bilinear, along_rows(2));
+  all.add_reads("linear scattered", bilinear, scattered);
+  all.add_reads("linear across the border", {unnormalized, linear, clamp}, across_border);
+  all.add_3d_reads("linear", bilinear);
+  all.add_3d_reads("linear clamp", {unnormalized, linear, clamp});
   return all.cases;
 }
 

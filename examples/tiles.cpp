@@ -1,5 +1,5 @@
 // Draws a small image through the write slots, samples it far beyond its edges under each address
-// mode that colours the outside, and saves the tiles as one PNG.
+// mode that colours the outside, with both filters, and saves the tiles as one PNG.
 //
 // Only 128-bit vectors cross the boundary here, so this one file can call any build.
 #include "host/host.hpp"
@@ -20,7 +20,7 @@ constexpr int gap = 8;
 
 constexpr std::array address_modes{AddressMode::clamp, AddressMode::clamp_edge,
                                    AddressMode::clamp_repeat, AddressMode::clamp_mirrored_repeat};
-constexpr std::array filters{FilterMode::nearest};
+constexpr std::array filters{FilterMode::nearest, FilterMode::linear};
 
 constexpr int picture_width = gap + int(address_modes.size()) * (tile + gap);
 constexpr int picture_height = gap + int(filters.size()) * (tile + gap);

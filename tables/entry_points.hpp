@@ -1,7 +1,8 @@
 // Every entry point of one build.
 #pragma once
 
-#include "batch/read8.hpp"
+#include "batch/groups.hpp"
+#include "bilinear/read.hpp"
 #include "nearest/read.hpp"
 #include "store/write.hpp"
 #include "tables/naming.hpp"
@@ -10,10 +11,16 @@ namespace uint16_rgba::BUILD {
 
 using Image = const ImageDescriptor*;
 
+template <class Result, Shape shape, Sampler sampler, class Coordinates>
+Result read(const ImageDescriptor& image, Coordinates c) {
+  if constexpr (sampler.filter == nearest) return read_nearest<Result, shape, sampler>(image, c);
+  else return read_linear<shape, sampler>(image, c);
+}
+
 // clang-format off
 
 #define READ(name, sampler, shape, Result, Coordinates) \
-  ENTRY_POINT(Result, name, (Image image, Coordinates c), read_nearest<Result, shape, sampler>(*image, c))
+  ENTRY_POINT(Result, name, (Image image, Coordinates c), read<Result, shape, sampler>(*image, c))
 
 READ_BLOCK(read_2d_ff,     _transposed, float_result,        READ, shape_2d,     Float4, Float4)
 READ_BLOCK(read_2d_if,     _transposed, integer_result,      READ, shape_2d,     Int4,   Float4)
@@ -34,15 +41,24 @@ READ_BLOCK(read_2d_arr_fi, _transposed, integer_coordinates, READ, shape_2d_arr,
 READ_BLOCK(read_2d_arr_ii, _transposed, integer_coordinates, READ, shape_2d_arr, Int4,   Int4)
 READ_BLOCK(read_2d_arr_ui, _transposed, integer_coordinates, READ, shape_2d_arr, UInt4,  Int4)
 
-constexpr auto read_1d_ff_transposed = read_2d_ff_transposed;
-constexpr auto read_1d_arr_ff_transposed = read_2d_arr_ff_transposed;
+// A 1D image is read as a 2D image of one row, except where that would blend in a border row.
+#define BORDER_SAMPLERS(X, ...) \
+  SAMPLER(X, unnormalized, linear, clamp, __VA_ARGS__) \
+  SAMPLER(X, normalized, linear, clamp, __VA_ARGS__)
+#define READ_1D_BLOCK(family, block_2d, shape) \
+  BORDER_SAMPLERS(DEFINE_MEMBER, family, _transposed, READ, shape, Float4, Float4) \
+  constexpr auto family##_transposed = \
+      with_members(block_2d BORDER_SAMPLERS(LIST_MEMBER, family, _transposed));
+
+READ_1D_BLOCK(read_1d_ff,     read_2d_ff_transposed,     shape_1d)
+READ_1D_BLOCK(read_1d_arr_ff, read_2d_arr_ff_transposed, shape_1d_arr)
 
 #define READ4_2D(name, sampler, Layout) \
   ENTRY_POINT(Float16, name, (Image image, Float4 x, Float4 y), \
-              read4_nearest<Layout, sampler>(*image, x, y))
+              read4<Layout, sampler>(*image, x, y))
 #define READ4_3D(name, sampler, Layout) \
   ENTRY_POINT(Float16, name, (Image image, Float4 x, Float4 y, Float4 z), \
-              read4_nearest<Layout, sampler>(*image, x, y, z))
+              read4<Layout, sampler>(*image, x, y, z))
 #define READ8(name, sampler, Layout) \
   ENTRY_POINT(ResultBuffer, name, (Image image, Float8 x, Float8 y), \
               read8<Layout, sampler>(*image, x, y))

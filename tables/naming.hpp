@@ -23,7 +23,9 @@
   SAMPLER(X, normalized, filter, clamp_repeat, __VA_ARGS__)                                        \
   SAMPLER(X, normalized, filter, clamp_mirrored_repeat, __VA_ARGS__)
 
-#define SAMPLERS_float_result(X, ...) SAMPLERS_WITH_FILTER(X, nearest, __VA_ARGS__)
+#define SAMPLERS_float_result(X, ...)                                                              \
+  SAMPLERS_WITH_FILTER(X, nearest, __VA_ARGS__)                                                    \
+  SAMPLERS_WITH_FILTER(X, linear, __VA_ARGS__)
 
 #define SAMPLERS_integer_result(X, ...) SAMPLERS_WITH_FILTER(X, nearest, __VA_ARGS__)
 

@@ -2,6 +2,8 @@
 #include "tests/reference/sampling.hpp"
 #include "tests/support/harness.hpp"
 
+#include <bit>
+
 namespace uint16_rgba::test {
 namespace {
 
@@ -72,7 +74,7 @@ struct Coordinates {
 
 // Where no value is promised, the fences are the check.
 void check_single_reads(const Subject& subject, Random& random, const ImageDescriptor& image) {
-  for (const Sampler sampler : samplers_with(nearest))
+  for (const Sampler sampler : all_samplers())
     for (const Shape shape : all_shapes) {
       const bool one_row = shape == Shape::image_1d || shape == Shape::array_1d;
       ImageDescriptor view = image;
@@ -93,7 +95,7 @@ void check_single_reads(const Subject& subject, Random& random, const ImageDescr
 }
 
 void check_group_reads(const Subject& subject, Random& random, const ImageDescriptor& image) {
-  for (const Sampler sampler : samplers_with(nearest))
+  for (const Sampler sampler : all_samplers())
     for (const Layout layout : both_layouts)
       for (int i = 0; i < 20; ++i) {
         const Reference reference{image, sampler, subject.build};
@@ -168,6 +170,53 @@ TEST_P(Reads, IntegerCoordinates) {
   });
 }
 
+// With a row pitch of 0, any finite y reads the one row.
+TEST_P(Reads, OneRowByZeroPitch) {
+  const FencedImage image({5, 1, 2}, Fence::after_each_row);
+  ImageDescriptor no_pitch = image.descriptor;
+  no_pitch.row_pitch = 0;
+  for (const Sampler sampler : samplers_with(linear))
+    for (const Shape shape : {Shape::image_1d, Shape::array_1d})
+      for (const float y : {0.0F, 57.0F}) {
+        const float x = sampler.coordinates == normalized ? 0.77F : 3.85F;
+        const Reference reference{image.descriptor, sampler, GetParam()};
+        EXPECT_TRUE(same_colours({subject.read(no_pitch, sampler, shape, Float4{x, y, 1})},
+                                 {reference.read(shape, Float4{x, 0.5F, 1})}))
+            << text(sampler);
+      }
+}
+
+// The border reads' outcomes for coordinates that are not finite, written out.
+TEST_P(Reads, BorderOutcomesOfNanAndInfinity) {
+  const FencedImage image({8, 8, 2}, Fence::after);
+  const Sampler sampler{unnormalized, linear, clamp};
+  const auto one = [&](float x, float y) {
+    return subject.read(image.descriptor, sampler, Shape::image_2d, Float4{x, y})[0];
+  };
+  const auto four = [&](Layout layout, Shape shape, float x, float y, float other_x) {
+    const Group group{Float4{x, other_x, 2.5F, 3.5F}, Float4{y, 1.5F, 1.5F, 1.5F}, Float4{} + 0.5F};
+    return subject.read4(image.descriptor, sampler, layout, shape, group)[0][0];
+  };
+  const bool sse3 = GetParam() == Build::SSE3;
+  EXPECT_TRUE(std::isnan(one(nan, 1.5F)));
+  EXPECT_EQ(one(nan, -3), 0);
+  EXPECT_EQ(std::isnan(one(inf, 1.5F)), sse3);
+  EXPECT_EQ(one(3e9F, 1.5F), 0);
+
+  const std::uint32_t x_nan = 0x7FC00001, y_nan = 0x7FC00002;
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  EXPECT_EQ(bits(one(std::bit_cast<float>(x_nan), std::bit_cast<float>(y_nan))), y_nan);
+  for (const Layout layout : both_layouts) {
+    EXPECT_TRUE(std::isnan(four(layout, Shape::image_2d, nan, -3, 1.5F)));
+    EXPECT_EQ(std::isnan(four(layout, Shape::image_2d, inf, 1.5F, 1.5F)), sse3);
+    EXPECT_TRUE(std::isnan(four(layout, Shape::image_2d, inf, 1.5F, 1.7F)));
+    EXPECT_TRUE(std::isnan(four(layout, Shape::image_3d, inf, 1.5F, 1.5F)));
+    EXPECT_EQ(bits(four(layout, Shape::image_2d, std::bit_cast<float>(x_nan),
+                        std::bit_cast<float>(y_nan), 1.5F)),
+              x_nan);
+  }
+}
+
 // Worked by hand, so that the module and the reference cannot be wrong together.
 TEST_P(Reads, KnownColumns) {
   struct Case {
@@ -185,6 +234,12 @@ TEST_P(Reads, KnownColumns) {
       {{normalized, nearest, clamp_repeat}, -0x1p-24F, 400},
       {{normalized, nearest, clamp_mirrored_repeat}, -0.25F, 200},
       {{normalized, nearest, clamp_mirrored_repeat}, 3, 400},
+      {{unnormalized, linear, clamp_none}, 1.75F, 225},
+      {{unnormalized, linear, clamp}, 0.25F, 75},
+      {{unnormalized, linear, clamp}, nan, 0},
+      {{unnormalized, linear, clamp_edge}, -inf, 100},
+      {{normalized, linear, clamp_repeat}, -1e-9F, 250},
+      {{normalized, linear, clamp_mirrored_repeat}, 1.25F, 350},
   };
   std::uint16_t pixels[4][4] = {{100}, {200}, {300}, {400}};
   const ImageDescriptor image = host::describe(pixels, {4});

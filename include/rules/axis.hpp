@@ -56,6 +56,39 @@ template <Sampler sampler> Int4 nearest_index(Int4 c, Bounds bounds) {
   else return c;
 }
 
+// The two pixels that a linear read blends along an axis, and the weight of the upper one.
+struct Taps {
+  Int4 lower, upper;
+  Float4 weight;
+
+  [[nodiscard]] Int4 single() const { return lower == upper; }
+
+  // Under clamp, where an index is negative outside the image.
+  [[nodiscard]] Int4 some_outside() const { return lower | upper; }
+  [[nodiscard]] Int4 both_outside() const { return lower & upper; }
+};
+
+// The taps around a position in pixels, before any address mode. NaN is never single.
+inline Taps taps_around(Float4 u) {
+  const Float4 t = u - 0.5F;
+  const Float4 whole = floor(t);
+  const Int4 lower = truncate(whole);
+  return {lower, lower - (t != whole), t - whole};
+}
+
+// The linear addressing rule. Beyond 2^23 pixels extent - 0.5 can round up to extent, so the lower
+// tap needs a limit from above too.
+template <Sampler sampler> Taps linear_taps(Float4 c, Bounds bounds) {
+  const auto [lower, upper, weight] = taps_around(sample_position<sampler>(c, bounds.extent));
+  const Int4 last = bounds.last;
+  if constexpr (sampler.address == clamp_none) return {lower, upper, weight};
+  else if constexpr (sampler.address == clamp)
+    return {lower | (lower > last), upper | (upper > last), weight};
+  else if constexpr (sampler.address == clamp_repeat)
+    return {min(lower + ((lower < 0) & (last + 1)), last), upper & ~(upper > last), weight};
+  else return {clamp_to(lower, last), min(upper, last), weight};
+}
+
 // The layer index rule, on lane 2 of a coordinate vector.
 inline std::int32_t layer_index(const ImageDescriptor& image, Float4 c) {
   return round_in_mode(clamp_to(rint_unbounded(c, image.constants), image.extent - 1.0F))[2];

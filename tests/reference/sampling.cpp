@@ -13,6 +13,15 @@ bool is_array(Shape shape) { return shape == Shape::array_1d || shape == Shape::
 
 } // namespace
 
+Colour lerp(const Colour& a, const Colour& b, float weight, Difference difference) {
+  Colour result{};
+  for (std::size_t c = 0; c < 4; ++c) {
+    const bool plus_zero = difference == Difference::of_integers && a[c] == b[c];
+    result[c] = a[c] + weight * (plus_zero ? 0 : b[c] - a[c]);
+  }
+  return result;
+}
+
 Promise Reference::promise(float c, int axis) const {
   const float u = position(c, axis);
   const float extent = image.extent[axis];
@@ -29,10 +38,12 @@ Promise Reference::promise(float c, int axis) const {
   return exact ? Promise::exact_value : Promise::stays_inside;
 }
 
+bool Reference::inside(std::int64_t index, int axis) const {
+  return index >= 0 && index <= image.last_index[axis];
+}
+
 Colour Reference::pixel(std::int64_t x, std::int64_t y, std::int64_t z) const {
-  const Int4 last = image.last_index;
-  if (image.row_pitch == 0 && sampler.address == clamp_none) y = 0;
-  if (x < 0 || x > last[0] || y < 0 || y > last[1] || z < 0 || z > last[2]) return {};
+  if (!inside(x, 0) || !inside(y, 1) || !inside(z, 2)) return {};
   const auto* bytes = static_cast<const std::uint8_t*>(image.pixels) +
                       std::ptrdiff_t(8 * x + y * image.row_pitch + z * image.slice_pitch);
   Colour colour{};
@@ -78,15 +89,86 @@ Colour Reference::read(Shape shape, Int4 c) const {
   return pixel(index(0), index(1), shape == Shape::image_2d ? 0 : index(2));
 }
 
+Axis Reference::taps_around(float u) const {
+  const float t = u - 0.5F;
+  const float whole = floor(t);
+  const std::int64_t lower = fits_int32(whole) ? std::int64_t(whole) : INT32_MIN;
+  return {lower, t == whole ? lower : lower + 1, t - whole};
+}
+
+Axis Reference::linear_axis(float c, int axis) const {
+  Axis taps = taps_around(position(c, axis));
+  const std::int64_t last = image.last_index[axis];
+  for (std::int64_t* index : {&taps.lower, &taps.upper}) {
+    if (sampler.address == clamp) *index = *index > last ? -1 : *index;
+    else if (sampler.address == clamp_repeat) *index = (*index + last + 1) % (last + 1);
+    else *index = std::clamp<std::int64_t>(*index, 0, last);
+  }
+  return taps;
+}
+
+Colour Reference::bilinear(Axis x, Axis y, std::int64_t z, bool blend_x, bool blend_y,
+                           Difference difference) const {
+  const auto row = [&](std::int64_t j) {
+    const Colour left = pixel(x.lower, j, z);
+    return blend_x ? lerp(left, pixel(x.upper, j, z), x.weight, difference) : left;
+  };
+  return blend_y ? lerp(row(y.lower), row(y.upper), y.weight) : row(y.lower);
+}
+
+Colour Reference::read_linear(Shape shape, Float4 c) const {
+  const auto along = [&](int axis, auto value) {
+    const Axis taps = linear_axis(c[axis], axis);
+    const auto side = [&](std::int64_t i) { return inside(i, axis) ? value(i) : Colour{}; };
+    return taps.lower == taps.upper ? side(taps.lower)
+                                    : lerp(side(taps.lower), side(taps.upper), taps.weight);
+  };
+  const auto slice = [&](std::int64_t z) {
+    return along(1, [&](std::int64_t y) {
+      return along(0, [&](std::int64_t x) { return pixel(x, y, z); });
+    });
+  };
+  if (shape == Shape::image_3d) return along(2, slice);
+  const Axis x = linear_axis(c[0], 0);
+  const bool one_row = shape == Shape::image_1d || shape == Shape::array_1d;
+  if (one_row && !inside(x.lower, 0) && !inside(x.upper, 0)) return {};
+  return slice(layer(shape, c[2]));
+}
+
 Colour Reference::read(Shape shape, Float4 c) const {
+  if (sampler.filter == linear) return read_linear(shape, c);
   return pixel(nearest_index(c[0], 0), nearest_index(c[1], 1),
                shape == Shape::image_3d ? nearest_index(c[2], 2) : layer(shape, c[2]));
 }
 
-Colours Reference::read4(Layout /*layout*/, Shape shape, const Group& group) const {
-  Colours colours;
-  for (int i = 0; i < 4; ++i)
-    colours.push_back(read(shape, Float4{group[0][i], group[1][i], group[2][i]}));
+Colours Reference::read4(Layout layout, Shape shape, const Group& group) const {
+  Colours colours(4);
+  if (sampler.filter == nearest) {
+    for (int i = 0; i < 4; ++i)
+      colours[i] = read(shape, Float4{group[0][i], group[1][i], group[2][i]});
+    return colours;
+  }
+  std::array<Axis, 4> x{}, y{};
+  bool blend_x = false, blend_y = false, stride_two = layout == Layout::element;
+  for (int i = 0; i < 4; ++i) {
+    x[i] = linear_axis(group[0][i], 0);
+    y[i] = linear_axis(group[1][i], 1);
+    blend_x |= x[i].lower != x[i].upper;
+    blend_y |= y[i].lower != y[i].upper;
+    stride_two &= x[i].lower - x[0].lower - i == i && x[i].upper == x[i].lower + 1 &&
+                  y[i].lower == y[0].lower && y[i].upper == y[0].upper &&
+                  std::min({x[i].lower, y[i].lower, y[i].upper}) >= 0;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (shape == Shape::image_3d) {
+      const Axis z = linear_axis(group[2][i], 2);
+      colours[i] = lerp(bilinear(x[i], y[i], z.lower, true, true),
+                        bilinear(x[i], y[i], z.upper, true, true), z.weight);
+    } else {
+      colours[i] = bilinear(x[i], y[i], 0, blend_x, blend_y,
+                            stride_two ? Difference::of_integers : Difference::of_floats);
+    }
+  }
   return colours;
 }
 

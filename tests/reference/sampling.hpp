@@ -8,6 +8,17 @@ namespace uint16_rgba::test {
 // What a read promises for a coordinate, from most to least.
 enum class Promise { exact_value, stays_inside, nothing };
 
+// The two taps of one axis.
+struct Axis {
+  std::int64_t lower, upper;
+  float weight;
+};
+
+// Rounding downward, equal taps differ by -0.0 as floats and by +0.0 as integers.
+enum class Difference { of_floats, of_integers };
+
+Colour lerp(const Colour& a, const Colour& b, float weight, Difference = Difference::of_floats);
+
 // Works in the current rounding mode.
 struct Reference {
   const ImageDescriptor& image;
@@ -27,6 +38,14 @@ struct Reference {
   [[nodiscard]] float position(float c, int axis) const;
   [[nodiscard]] std::int64_t nearest_index(float c, int axis) const;
   [[nodiscard]] std::int64_t layer(Shape shape, float c) const;
+  [[nodiscard]] Axis taps_around(float u) const;
+  [[nodiscard]] Axis linear_axis(float c, int axis) const;
+  [[nodiscard]] bool inside(std::int64_t index, int axis) const;
+  [[nodiscard]] Colour read_linear(Shape shape, Float4 c) const;
+
+  // Blends along the axes that it is told to, whatever their taps.
+  [[nodiscard]] Colour bilinear(Axis x, Axis y, std::int64_t z, bool blend_x, bool blend_y,
+                                Difference difference = Difference::of_floats) const;
 };
 
 } // namespace uint16_rgba::test

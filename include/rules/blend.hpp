@@ -1,0 +1,40 @@
+// The blend order: along x within a row, then along y, then along z.
+#pragma once
+
+#include "rules/axis.hpp"
+#include "rules/gather.hpp"
+#include "rules/layouts.hpp"
+
+namespace uint16_rgba::BUILD {
+
+// Three roundings, never fused.
+template <class Vector> Vector lerp(Vector a, Vector b, Vector weight) {
+  return a + weight * (b - a);
+}
+
+// Each addressed pixel blended with its right neighbour. Weights come spread.
+template <class Layout> Float16 blend_pairs(Layout layout, Addresses at, Float16 weight) {
+  const Pair<Int16> taps = layout.load_pairs(at);
+  return to_float(taps.lower) + weight * layout.difference(taps);
+}
+
+// Gathers the two x taps of four work-items from any line, and blends them.
+template <class Layout, Gather path> class RowBlender {
+public:
+  RowBlender(const ImageDescriptor& source, Layout chosen, const Taps& x)
+      : image(source), layout(chosen), lower(columns(x.lower)), upper(columns(x.upper)),
+        weight(layout.spread(x.weight)) {}
+
+  Float16 operator()(const Offsets& line) const {
+    return lerp(to_float(layout.load_pixels(gather<path>(image, line, lower))),
+                to_float(layout.load_pixels(gather<path>(image, line, upper))), weight);
+  }
+
+private:
+  const ImageDescriptor& image;
+  Layout layout;
+  Offsets lower, upper;
+  Float16 weight;
+};
+
+} // namespace uint16_rgba::BUILD
