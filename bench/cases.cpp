@@ -105,6 +105,25 @@ struct Catalogue {
     add("read8 " + what + ", transposed", loops.read8, transposed.read8_2d_ff[sampler]);
   }
 
+  // 256 runs of `count`, the first from `origin` and each next one `between` further on.
+  void add_runs(const std::string& what, Sampler sampler, Float4 origin, Float4 step,
+                Float4 between = Float4{0, 1}, int count = run_length) {
+    const Float4 unit =
+        sampler.coordinates == normalized ? 1 / Float4{width, height, 1, 1} : Float4{} + 1;
+    const auto add = [&](const std::string& layout, auto entry, auto... outputs) {
+      const auto body = [=] {
+        for (int k = 0; k < height; ++k)
+          entry(&memory.flat, 0, count, outputs..., (origin + between * float(k)) * unit,
+                step * unit);
+      };
+      cases.push_back(
+          {"run " + what + layout, height * count, body, widen_image, sampler.filter == linear});
+    };
+    add(", element", element.read_array_2d_ff[sampler], memory.vectors());
+    add(", transposed", transposed.read_array_2d_ff[sampler], memory.plane(0), memory.plane(1),
+        memory.plane(2), memory.plane(3));
+  }
+
   void add_3d_reads(const std::string& what, Sampler sampler) {
     const auto at = scattered_over(memory.solid);
     const auto add = [&](const std::string& name, auto loop, auto entry) {
@@ -130,14 +149,33 @@ std::vector<Case> cases_for(host::Build build, host::Tables tables) {
   all.add_reads("nearest scattered", {unnormalized, nearest, clamp_edge}, scattered);
   all.add_3d_reads("nearest", {unnormalized, nearest, clamp_edge});
 
-  const Sampler bilinear{unnormalized, linear, clamp_edge};
+  const Sampler bilinear{unnormalized, linear, clamp_edge}, bordered{unnormalized, linear, clamp};
   const auto across_border = make_points([](int k) { return Float4{0.8F + float(k % 4), 0.3F}; });
   all.add_reads("linear consecutive", bilinear, along_rows(1));
   all.add_reads("linear stride two", bilinear, along_rows(2));
   all.add_reads("linear scattered", bilinear, scattered);
-  all.add_reads("linear across the border", {unnormalized, linear, clamp}, across_border);
+  all.add_reads("linear across the border", bordered, across_border);
   all.add_3d_reads("linear", bilinear);
-  all.add_3d_reads("linear clamp", {unnormalized, linear, clamp});
+  all.add_3d_reads("linear clamp", bordered);
+
+  // The slanted runs start in the upper part of the image, so that they stay inside.
+
+  const Float4 corner{0.8F, 0.8F}, slant{0.9F, 0.1F}, closer{0, 0.58F};
+  all.add_runs("nearest clamp (1, 0)", {unnormalized, nearest, clamp}, corner, Float4{1, 0});
+  all.add_runs("nearest clamp_edge (1, 0)", {unnormalized, nearest, clamp_edge}, corner,
+               Float4{1, 0});
+  all.add_runs("linear (1, 0)", bilinear, corner, Float4{1, 0});
+  all.add_runs("linear (-1, 0)", bilinear, Float4{1023.3F, 0.8F}, Float4{-1, 0});
+  all.add_runs("linear (2, 0)", bilinear, corner, Float4{2, 0}, Float4{0, 1}, 512);
+  all.add_runs("linear (3, 0)", bilinear, corner, Float4{3, 0}, Float4{0, 1}, 340);
+  all.add_runs("linear (0.66, 0)", bilinear, corner, Float4{0.66F, 0});
+  all.add_runs("linear clamp_edge (0.9, 0.1)", bilinear, corner, slant, closer);
+  all.add_runs("linear clamp (0.9, 0.1)", bordered, corner, slant, closer);
+  all.add_runs("linear clamp_repeat (0.9, 0.1)", {normalized, linear, clamp_repeat}, corner, slant,
+               closer);
+  all.add_runs("linear clamp_edge (1, 1)", bilinear, corner, Float4{1, 1}, Float4{1, 0}, 252);
+  all.add_runs("linear clamp (-1, -1)", bordered, Float4{600.8F, 254.8F}, Float4{-1, -1},
+               Float4{1, 0}, 252);
   return all.cases;
 }
 

@@ -1,7 +1,9 @@
 // Every entry point of one build.
 #pragma once
 
-#include "batch/groups.hpp"
+#include "batch/element/output.hpp"
+#include "batch/read_array.hpp"
+#include "batch/transposed/output.hpp"
 #include "bilinear/read.hpp"
 #include "nearest/read.hpp"
 #include "store/write.hpp"
@@ -70,8 +72,16 @@ READ_BLOCK(read4_3d_ff, _transposed, float_result, READ4_3D, Transposed)
 READ_BLOCK(read8_2d_ff, ,            float_result, READ8,    Element)
 READ_BLOCK(read8_2d_ff, _transposed, float_result, READ8,    Transposed)
 
-constexpr auto read_array_2d_ff = make_block(BlockKind::float_result, Member<ReadArray>{});
-constexpr auto read_array_2d_ff_transposed = make_block(BlockKind::float_result, Member<ReadArrayTransposed>{});
+#define READ_ARRAY(name, sampler, output, ...) \
+  ENTRY_POINT(std::int32_t, name, \
+              (Image image, std::int32_t first, std::uint64_t count, __VA_ARGS__, \
+               Float4 origin, Float4 step), \
+              read_array<sampler>(image, Run{origin, step, first, count}, output))
+
+READ_BLOCK(read_array_2d_ff, ,            float_result, READ_ARRAY,
+           (ElementOutput{entries}), Float4* entries)
+READ_BLOCK(read_array_2d_ff, _transposed, float_result, READ_ARRAY,
+           (TransposedOutput{{r, g, b, a}}), float* r, float* g, float* b, float* a)
 
 #define WRITE(name, shape, Colour) \
   ENTRY_POINT(void, name, (Image image, Colour colour, Int4 at), write<shape>(*image, colour, at))

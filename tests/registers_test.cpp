@@ -188,6 +188,22 @@ TEST_P(Registers, FourAndEightPixelWrites) {
   }
 }
 
+TEST_P(Registers, BatchedReads) {
+  for (const Layout layout : both_layouts) {
+    reset();
+    Floats out(16);
+    machine.rsi = 0xBAD0BAD0FFFFFFFE; // `first` is -2, and only esi counts
+    machine.rdx = 4;
+    machine.rcx = address(out.data()), machine.r8 = address(&out[4]), machine.r9 = address(&out[8]);
+    set_stack_slot(0, &out[12]);
+    set(0, Float4{4.5F, 1.5F});
+    set(1, Float4{1, 0});
+    call(layout, 513 + 18, 2563 + 18);
+    EXPECT_EQ(out, channels(layout, 10, 4)) << text(layout);
+    EXPECT_EQ(std::int32_t(machine.rax), 0);
+  }
+}
+
 TEST_P(Registers, BatchedWrites) {
   for (const Layout layout : both_layouts) {
     reset();

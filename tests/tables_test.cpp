@@ -86,7 +86,7 @@ TEST_P(Tables, EverySlotBearsItsName) {
   const auto check = [&](std::span<void* const> slots, const std::vector<std::string>& names) {
     ASSERT_EQ(slots.size(), names.size());
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (slots[i] == nullptr) continue;
+
       if (!known.contains(slots[i])) known[slots[i]] = file.function_at(slots[i]);
       ASSERT_EQ(known[slots[i]], names[i]) << "slot " << i;
     }
@@ -132,8 +132,7 @@ TEST(File, NoTwoBuildsShareAnEntry) {
   std::map<void*, Build> owners;
   for (const Build build : host::all_builds)
     for (const auto slots : {slots_of(Subject(build).element), slots_of(Subject(build).transposed)})
-      for (void* const entry : slots)
-        ASSERT_TRUE(entry == nullptr || owners.emplace(entry, build).first->second == build);
+      for (void* const entry : slots) ASSERT_EQ(owners.emplace(entry, build).first->second, build);
 }
 
 TEST_P(Tables, AreReadOnlyOnceLoaded) {

@@ -76,17 +76,22 @@ inline Taps taps_around(Float4 u) {
   return {lower, lower - (t != whole), t - whole};
 }
 
-// The linear addressing rule. Beyond 2^23 pixels extent - 0.5 can round up to extent, so the lower
-// tap needs a limit from above too.
-template <Sampler sampler> Taps linear_taps(Float4 c, Bounds bounds) {
-  const auto [lower, upper, weight] = taps_around(sample_position<sampler>(c, bounds.extent));
-  const Int4 last = bounds.last;
-  if constexpr (sampler.address == clamp_none) return {lower, upper, weight};
-  else if constexpr (sampler.address == clamp)
+// What the address mode makes of the taps. Beyond 2^23 pixels extent - 0.5 can round up to extent,
+// so the lower tap needs a limit from above too.
+template <AddressMode address> Taps address_taps(Taps taps, Int4 last) {
+  const auto [lower, upper, weight] = taps;
+  if constexpr (address == clamp_none) return taps;
+  else if constexpr (address == clamp)
     return {lower | (lower > last), upper | (upper > last), weight};
-  else if constexpr (sampler.address == clamp_repeat)
+  else if constexpr (address == clamp_repeat)
     return {min(lower + ((lower < 0) & (last + 1)), last), upper & ~(upper > last), weight};
   else return {clamp_to(lower, last), min(upper, last), weight};
+}
+
+// The linear addressing rule.
+template <Sampler sampler> Taps linear_taps(Float4 c, Bounds bounds) {
+  return address_taps<sampler.address>(taps_around(sample_position<sampler>(c, bounds.extent)),
+                                       bounds.last);
 }
 
 // The layer index rule, on lane 2 of a coordinate vector.

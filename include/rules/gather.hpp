@@ -27,6 +27,9 @@ inline Offsets slices(const ImageDescriptor& image, Int4 z) {
   return scaled(z, std::uint32_t(image.slice_pitch));
 }
 
+// The same row for all four work-items.
+inline Offsets whole_row(Offset start) { return {{start, start, start, start}, Int4{}}; }
+
 inline Offsets operator+(const Offsets& a, const Offsets& b) {
   const auto sum = [&](int i) { return a.bytes[i] + b.bytes[i]; };
   return {{sum(0), sum(1), sum(2), sum(3)}, a.outside | b.outside};

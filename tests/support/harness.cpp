@@ -79,6 +79,11 @@ std::string text(Float4 v) {
   return buffer.data();
 }
 
+std::string text(const BatchedRun& run) {
+  return " origin" + text(run.origin) + " step" + text(run.step) + " first " +
+         std::to_string(run.first) + " count " + std::to_string(run.count);
+}
+
 std::string text(const Group& group) { return text(group[0]) + text(group[1]) + text(group[2]); }
 
 } // namespace uint16_rgba::test

@@ -63,5 +63,6 @@ std::string text(Sampler sampler);
 std::string text(Layout layout);
 std::string text(Float4 vector);
 std::string text(const Group& group);
+std::string text(const BatchedRun& run);
 
 } // namespace uint16_rgba::test

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <stdexcept>
 
 namespace uint16_rgba::test {
 namespace {
@@ -86,6 +87,39 @@ Colours Subject::read8(const ImageDescriptor& image, Sampler sampler, Layout lay
   std::array<float, 32> result{};
   wide.read8(block[sampler], &image, coordinates, result.data());
   return colours_from(result, layout);
+}
+
+Colours Subject::read_array(const ImageDescriptor& image, Sampler sampler, Layout layout,
+                            const BatchedRun& run) const {
+  static const FencedPages pages(16384, 4);
+  constexpr float unset = -12345;
+  const std::size_t buffers = layout == Layout::element ? 1 : 4;
+  const std::size_t floats = (std::size_t(run.count) + 3) / 4 * 16 / buffers;
+  // Every other count leaves 16 bytes before the fence, for outputs that are not 32-byte aligned.
+  const std::size_t before = 16, after = run.count % 2 == 0 ? 0 : 4;
+
+  std::array<float*, 4> out{};
+  for (std::size_t i = 0; i < buffers; ++i) {
+    out[i] = room(pages, i, floats + after);
+    std::fill(out[i] - before, out[i] + floats + after, unset);
+  }
+  const int result =
+      layout == Layout::element
+          ? element.read_array_2d_ff[sampler](&image, run.first, run.count,
+                                              reinterpret_cast<Float4*>(out[0]), run.origin,
+                                              run.step)
+          : transposed.read_array_2d_ff[sampler](&image, run.first, run.count, out[0], out[1],
+                                                 out[2], out[3], run.origin, run.step);
+  if (result != 0) throw std::logic_error("a batched read did not return 0");
+
+  std::vector<float> values;
+  for (std::size_t i = 0; i < buffers; ++i) {
+    for (const float* p = out[i] - before; p < out[i] + floats + after; ++p)
+      if ((*p == unset) == (p >= out[i] && p < out[i] + floats))
+        throw std::logic_error("a batched read did not store exactly its groups");
+    values.insert(values.end(), out[i], out[i] + floats);
+  }
+  return colours_from(values, layout);
 }
 
 void Subject::write_vectors(const ImageDescriptor& image, Layout layout, Int4 at,

@@ -14,6 +14,11 @@ struct Subject {
   [[nodiscard]] Colours read8(const ImageDescriptor&, Sampler, Layout, const Group& low,
                               const Group& high) const;
 
+  // Whole groups, out of buffers that end at a fence. Throws if the read stores before them, leaves
+  // a float of them unset, or returns anything but 0.
+  [[nodiscard]] Colours read_array(const ImageDescriptor&, Sampler, Layout,
+                                   const BatchedRun&) const;
+
   // The three type codes of a nearest read, each result converted to float.
   [[nodiscard]] Colours read_typed(const ImageDescriptor&, Sampler, Shape, Float4) const;
   [[nodiscard]] Colours read_typed(const ImageDescriptor&, Sampler, Shape, Int4) const;

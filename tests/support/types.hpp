@@ -27,6 +27,13 @@ using Colours = std::vector<Colour>;
 // The x, y and z of four work-items.
 using Group = std::array<Float4, 3>;
 
+// The arguments of a batched read.
+struct BatchedRun {
+  Float4 origin, step;
+  std::int32_t first;
+  int count;
+};
+
 inline std::vector<Sampler> samplers_with(FilterMode filter) {
   std::vector<Sampler> samplers;
   for (const AddressMode address : {clamp_none, clamp, clamp_edge})
