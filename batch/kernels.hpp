@@ -20,6 +20,7 @@ public:
     done += 4 * stride;
     if constexpr (blends_x) return blend_pairs(layout, strided(at, stride), weight);
     else if constexpr (step == 1) return to_float(layout.load_run(at));
+    else if constexpr (step == -1) return to_float(layout.load_run_leftwards(at));
     else return to_float(layout.load_pixels(strided(at, stride)));
   }
 

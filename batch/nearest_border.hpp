@@ -48,13 +48,13 @@ std::size_t copy_row(const ImageDescriptor& image, const Run& run, Output out, R
 // normalized step of 1 is a whole image wide and leaves nothing to copy.
 template <Sampler sampler, class Output>
 void row_fast_path(const ImageDescriptor& __restrict image, const Run& run, Output out) {
-  constexpr bool in_pixels = sampler.coordinates == unnormalized;
+  constexpr bool copies = sampler.coordinates == unnormalized;
   RowPlace place{0, fresh_x(image, run, 0)};
   const auto more = [&] { return place.group < run.groups(); };
   const auto advance = [&](std::size_t groups) {
     place.group += groups;
-    place.x = in_pixels && Output::accumulates_row_x ? place.x + float(std::int32_t(groups)) * 4
-                                                     : fresh_x(image, run, place.group);
+    place.x = copies && Output::accumulates_row_x ? place.x + float(std::int32_t(groups)) * 4
+                                                  : fresh_x(image, run, place.group);
   };
   const auto straddle = [&] {
     read_group<sampler>(image, out, place.group, {place.x, splat(run.origin[1])});
@@ -63,7 +63,7 @@ void row_fast_path(const ImageDescriptor& __restrict image, const Run& run, Outp
 
   for (; more() && !any(place.x >= 0.0F); advance(1)) out.store_group(place.group, Float16{});
   if (more() && !all(place.x >= 0.0F)) straddle();
-  if constexpr (in_pixels) advance(copy_row<sampler>(image, run, out, place));
+  if constexpr (copies) advance(copy_row<sampler>(image, run, out, place));
   if (more() && !all(nearest_index<sampler>(place.x, bounds_of(image, 0)))) straddle();
   fill(out, place.group, run.groups(), Float16{});
 }

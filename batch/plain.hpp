@@ -19,9 +19,19 @@ template <Sampler sampler, class Output>
   const auto real_lanes = std::int32_t(run.count % 4);
   const bool guard_last = sampler.address == clamp_none && real_lanes != 0;
   Cursor cursor(image, run);
-  for (; cursor.group < run.groups() - guard_last; cursor.advance()) {
-    const Points at = cursor.points();
-    out.store_group(cursor.group, read4<typename Output::Layout, sampler>(image, at.x, at.y));
+  cursor.end -= guard_last;
+  using Layout = typename Output::Layout;
+  if constexpr (sampler.filter == nearest) {
+    for (; cursor.more(); cursor.advance()) {
+      const Points at = cursor.points();
+      out.store_group(cursor.group, read4<Layout, sampler>(image, at.x, at.y));
+    }
+  } else {
+    const Layout layout(image);
+    serve_while(
+        cursor, out, [&](Points at) { return linear_taps<sampler>(image, at.x, at.y); },
+        [](const Taps2d&) { return true; },
+        [&](const Taps2d& taps) { return blend_taps<sampler.address>(image, layout, taps); });
   }
   if (guard_last) {
     const Points at = cursor.points();

@@ -45,10 +45,10 @@ struct Run {
 class Cursor {
 public:
   Cursor(const ImageDescriptor& image, const Run& whole)
-      : run(whole), positions(run.positions(image, 0)),
+      : end(whole.groups()), run(whole), positions(run.positions(image, 0)),
         group_advance(image.constants->group_advance) {}
 
-  [[nodiscard]] bool more() const { return group < run.groups(); }
+  [[nodiscard]] bool more() const { return group < end; }
   [[nodiscard]] Points points() const { return run.points(positions); }
 
   void advance() {
@@ -56,12 +56,29 @@ public:
     positions += group_advance;
   }
 
-  std::size_t group = 0;
+  std::size_t group = 0, end;
 
 private:
   Run run;
   Float4 positions, group_advance;
 };
+
+// Serves groups for as long as `holds` is true of what `locate` makes of their coordinates.
+// Locating several groups ahead lets their loads start early: in one pass, each would wait for its
+// addresses.
+template <class Output, class Locate, class Holds, class Value>
+void serve_while(Cursor& cursor, Output out, Locate locate, Holds holds, Value value) {
+  constexpr std::size_t ahead = 16;
+  for (std::size_t located = ahead; located == ahead;) {
+    decltype(locate(Points{})) places[ahead];
+    const std::size_t start = cursor.group;
+    for (located = 0; located < ahead && cursor.more(); ++located, cursor.advance()) {
+      places[located] = locate(cursor.points());
+      if (!holds(places[located])) break;
+    }
+    for (std::size_t i = 0; i < located; ++i) out.store_group(start + i, value(places[i]));
+  }
+}
 
 // The fraction margin of x and y: what is left of 1 by the rounding error of a sum with `position`.
 inline Float4 fraction_margin(const ImageDescriptor& image, float position) {

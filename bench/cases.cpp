@@ -173,6 +173,8 @@ std::vector<Case> cases_for(host::Build build, host::Tables tables) {
   all.add_runs("linear clamp (0.9, 0.1)", bordered, corner, slant, closer);
   all.add_runs("linear clamp_repeat (0.9, 0.1)", {normalized, linear, clamp_repeat}, corner, slant,
                closer);
+  all.add_runs("linear clamp_repeat (1, 0)", {normalized, linear, clamp_repeat}, corner,
+               Float4{1, 0});
   all.add_runs("linear clamp_edge (1, 1)", bilinear, corner, Float4{1, 1}, Float4{1, 0}, 252);
   all.add_runs("linear clamp (-1, -1)", bordered, Float4{600.8F, 254.8F}, Float4{-1, -1},
                Float4{1, 0}, 252);

@@ -29,9 +29,9 @@ template <class Layout, class Row> Float16 blend_rows(Layout layout, const Taps&
 template <Gather path, class Layout>
 Float16 gather_path(const ImageDescriptor& image, Layout layout, const Taps& x, Taps y) {
   if (all(x.single())) {
-    const Offsets column = columns(x.lower);
+
     return blend_rows(layout, y, [&](Int4 row) {
-      return to_float(layout.load_pixels(gather<path>(image, rows(image, row), column)));
+      return to_float(layout.load_pixels(gather<path>(image, rows(image, row), x.lower)));
     });
   }
   // Where both blends make a NaN, that of x must win whichever way round the sums are compiled.
@@ -41,41 +41,71 @@ Float16 gather_path(const ImageDescriptor& image, Layout layout, const Taps& x, 
   return blend_rows(layout, y, [&](Int4 row) { return blend_row(rows(image, row)); });
 }
 
-inline Int4 equals_first_lane(Int4 v) { return v == v[0]; }
-
-// For taps that all lie inside. A wrapped pair of columns passes neither stride test.
+// Where every work-item blends a square of four pixels, one address finds them all.
 template <class Layout>
-Float16 in_range_path(const ImageDescriptor& image, Layout layout, const Taps& x, const Taps& y) {
-  if (!all(equals_first_lane(y.lower) & equals_first_lane(y.upper)))
-    return gather_path<Gather::all_inside>(image, layout, x, y);
+Float16 gather_squares(const ImageDescriptor& image, Layout layout, const Taps& x, const Taps& y) {
+  const Addresses top = gather<Gather::all_inside>(image, rows(image, y.lower), x.lower);
+  const Offset pitch = std::uint32_t(image.row_pitch);
+  const Addresses bottom{top[0] + pitch, top[1] + pitch, top[2] + pitch, top[3] + pitch};
+  const Float16 weight = layout.spread(x.weight);
+  return layout.finish(lerp(blend_neighbours(layout, top, weight),
+                            blend_neighbours(layout, bottom, weight), layout.spread(y.weight)));
+}
 
-  // The shared-row path. Addressing each row by its own index takes the wrap step where it is due.
+// Whether both taps of each lane are those of lane 0 moved on by `distance`.
+inline bool is_spaced(const Taps& taps, Int4 distance) {
+  const Int4 start = taps.lower - distance, spread = taps.upper - taps.lower;
+  return all((start == start[0]) & (spread == spread[0]));
+}
+
+// For taps that all lie inside: the shared-row path, or else `gathered`. A wrapped pair of columns
+// passes neither stride test.
+template <class Layout, class Gathered>
+Float16 in_range_path(const ImageDescriptor& image, Layout layout, const Taps& x, const Taps& y,
+                      Gathered gathered) {
+  if (!is_spaced(y, Int4{})) return gathered();
+
+  // Addressing each row by its own index takes the wrap step where it is due.
   const auto run = [&](Int4 row) { return pixel_at(image, offset_of(image, x.lower[0], row[0])); };
   const Int4 ramp = image.constants->lane_ramp;
-  const Float16 weight = layout.spread(x.weight);
 
-  if (all(equals_first_lane(x.lower - ramp) & equals_first_lane(x.upper - ramp))) {
-    if (all(x.single()))
+  if (is_spaced(x, ramp)) {
+    if (x.single()[0])
       return blend_rows(layout, y, [&](Int4 row) { return to_float(layout.load_run(run(row))); });
+    const Float16 weight = layout.spread(x.weight);
     return blend_rows(layout, y, [&](Int4 row) {
-      return lerp(to_float(layout.load_run(run(row))),
-                  to_float(layout.load_run(run(row) + pixel_size)), weight);
+      const Float16 right = to_float(layout.load_run(run(row) + pixel_size));
+      const Float16 first = to_float(layout.load_pixels(strided(run(row), 0)));
+      return lerp(layout.slide(first, right), right, weight);
     });
   }
-  if (all(equals_first_lane(x.lower - ramp - ramp) & (x.upper == x.lower + 1)))
+  if (is_spaced(x, ramp + ramp) && !x.single()[0]) {
+    const Float16 weight = layout.spread(x.weight);
     return blend_rows(layout, y, [&](Int4 row) {
       return blend_pairs(layout, strided(run(row), 2 * pixel_size), weight);
     });
-  return gather_path<Gather::all_inside>(image, layout, x, y);
+  }
+  return gathered();
+}
+
+template <AddressMode address, class Layout>
+Float16 blend_taps(const ImageDescriptor& image, Layout layout, const Taps2d& taps) {
+  if (address == clamp && any(taps.some_outside()))
+    return gather_path<Gather::masked>(image, layout, taps.x, taps.y);
+  return in_range_path(image, layout, taps.x, taps.y, [&] {
+    return gather_path<Gather::all_inside>(image, layout, taps.x, taps.y);
+  });
 }
 
 template <class Layout, Sampler sampler>
 Float16 read4_linear(const ImageDescriptor& image, Float4 x, Float4 y) {
   const Layout layout(image);
-  const Taps2d taps = linear_taps<sampler>(image, x, y);
-  if (sampler.address == clamp && any(taps.some_outside()))
-    return gather_path<Gather::masked>(image, layout, taps.x, taps.y);
-  return in_range_path(image, layout, taps.x, taps.y);
+  const Neighbours nx = neighbour_taps<sampler>(x, bounds_of(image, 0));
+  const Neighbours ny = neighbour_taps<sampler>(y, bounds_of(image, 1));
+  if (all(nx.found & ny.found)) [[likely]]
+    return in_range_path(image, layout, nx.taps, ny.taps,
+                         [&] { return gather_squares(image, layout, nx.taps, ny.taps); });
+  return blend_taps<sampler.address>(image, layout, linear_taps<sampler>(image, x, y));
 }
 
 } // namespace uint16_rgba::BUILD

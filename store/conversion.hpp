@@ -48,12 +48,11 @@ inline StoredGroup Conversion::group<Element>(Float4 p0, Float4 p1, Float4 p2, F
           UInt4(pack_saturated(rounded(p2), rounded(p3), constants))};
 }
 
-// The plane pack joins channels without saturation, so they are limited on both sides first.
+// The plane pack.
 template <>
 inline StoredGroup Conversion::group<Transposed>(Float4 r, Float4 g, Float4 b, Float4 a) const {
-  const auto channel = [&](Float4 plane) { return UInt4(rounded(max(plane, Float4{}))); };
-  const UInt4 rg = channel(r) | channel(g) << 16;
-  const UInt4 ba = channel(b) | channel(a) << 16;
+  const UInt4 rg = join_channels(rounded(r), rounded(g));
+  const UInt4 ba = join_channels(rounded(b), rounded(a));
   return {shuffle<0, 4, 1, 5>(rg, ba), shuffle<2, 6, 3, 7>(rg, ba)};
 }
 

@@ -15,9 +15,9 @@ Float16 read4_linear(const ImageDescriptor& image, Float4 cx, Float4 cy, Float4 
   const Taps z = linear_taps<sampler>(cz, bounds_of(image, 2));
 
   const RowBlender<Layout, path> blend_row(image, layout, x);
-  const Offsets top = rows(image, y.lower), bottom = rows(image, y.upper);
+  const Lines top = rows(image, y.lower), bottom = rows(image, y.upper);
   const auto blend_slice = [&](Int4 index) {
-    const Offsets slice = slices(image, index);
+    const Lines slice = slices(image, index);
     return lerp(blend_row(top + slice), blend_row(bottom + slice), layout.spread(y.weight));
   };
   return layout.finish(lerp(blend_slice(z.lower), blend_slice(z.upper), layout.spread(z.weight)));

@@ -36,8 +36,14 @@ inline std::byte* pixel_at(const ImageDescriptor& image, Offset offset) {
   return static_cast<std::byte*>(image.pixels) + std::ptrdiff_t(offset);
 }
 
-// One pixel for each of four work-items.
-using Addresses = Lanes<const std::byte*>;
+// A scalar for each of four work-items.
+template <class Scalar> struct Four {
+  Scalar lane[4];
+
+  Scalar operator[](int i) const { return lane[i]; }
+};
+
+using Addresses = Four<const std::byte*>;
 
 inline Addresses strided(const std::byte* at, std::ptrdiff_t stride) {
   return {at, at + stride, at + 2 * stride, at + 3 * stride};

@@ -22,21 +22,29 @@ inline Bounds bounds_of(const ImageDescriptor& image, int axis) {
   return {splat(image.extent[axis]), splat(image.last_index[axis])};
 }
 
-// The coordinate in pixels; within [0, extent] under clamp_edge and both repeat modes.
-// A sound fold lies in [0, 1] already. Limiting it keeps NaN, infinities and whatever else the
-// build cannot fold from forming a wild address.
-template <Sampler sampler> Float4 sample_position(Float4 c, Float4 extent) {
-  constexpr bool scaled = sampler.coordinates == normalized;
-  const Float4 one = splat(1.0F);
-  if constexpr (sampler.address == clamp_edge) {
-    c = clamp_to(c, scaled ? one : extent);
-  } else if constexpr (sampler.address == clamp_repeat) {
-    c = clamp_to(c - floor(c), one);
-  } else if constexpr (sampler.address == clamp_mirrored_repeat) {
+// The repeat modes fold a normalized coordinate into [0, 1].
+template <AddressMode address> Float4 fold(Float4 c) {
+  if constexpr (address == clamp_repeat) {
+    return c - floor(c);
+  } else if constexpr (address == clamp_mirrored_repeat) {
     const Float4 half = rint(c * 0.5F);
-    c = min(abs(c - (half + half)), one);
+    return abs(c - (half + half));
+  } else {
+    return c;
   }
-  return scaled ? extent * c : c;
+}
+
+template <CoordinateMode mode> Float4 in_pixels(Float4 c, Float4 extent) {
+  return mode == normalized ? extent * c : c;
+}
+
+// The coordinate in pixels; within [0, extent] under clamp_edge and both repeat modes. A sound fold
+// is not changed by the limit, which keeps what the build cannot fold from forming a wild address.
+template <Sampler sampler> Float4 sample_position(Float4 c, Float4 extent) {
+  c = fold<sampler.address>(c);
+  if constexpr (sampler.address != clamp_none && sampler.address != clamp)
+    c = clamp_to(c, sampler.coordinates == normalized ? splat(1.0F) : extent);
+  return in_pixels<sampler.coordinates>(c, extent);
 }
 
 // The nearest index rule. Under clamp the index is negative outside the image.
@@ -92,6 +100,20 @@ template <AddressMode address> Taps address_taps(Taps taps, Int4 last) {
 template <Sampler sampler> Taps linear_taps(Float4 c, Bounds bounds) {
   return address_taps<sampler.address>(taps_around(sample_position<sampler>(c, bounds.extent)),
                                        bounds.last);
+}
+
+// The usual case of that rule, found in fewer steps: two neighbouring pixels inside the image, with
+// nothing for the address mode to limit. The taps hold only in the lanes of `found`.
+struct Neighbours {
+  Taps taps;
+  Int4 found;
+};
+
+template <Sampler sampler> Neighbours neighbour_taps(Float4 c, Bounds bounds) {
+  const Float4 t = in_pixels<sampler.coordinates>(fold<sampler.address>(c), bounds.extent) - 0.5F;
+  const Int4 lower = truncate(t);
+  const Float4 weight = t - to_float(lower); // not positive for a negative t
+  return {{lower, lower + 1, weight}, (weight > 0.0F) & (t < to_float(bounds.last))};
 }
 
 // The layer index rule, on lane 2 of a coordinate vector.

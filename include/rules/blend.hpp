@@ -18,14 +18,20 @@ template <class Layout> Float16 blend_pairs(Layout layout, Addresses at, Float16
   return to_float(taps.lower) + weight * layout.difference(taps);
 }
 
+// The same for four work-items that each have a row and the next one as their y taps.
+template <class Layout> Float16 blend_neighbours(Layout layout, Addresses at, Float16 weight) {
+  const Pair<Int16> taps = layout.load_pairs(at);
+  return lerp(to_float(taps.lower), to_float(taps.upper), weight);
+}
+
 // Gathers the two x taps of four work-items from any line, and blends them.
 template <class Layout, Gather path> class RowBlender {
 public:
   RowBlender(const ImageDescriptor& source, Layout chosen, const Taps& x)
-      : image(source), layout(chosen), lower(columns(x.lower)), upper(columns(x.upper)),
+      : image(source), layout(chosen), lower(x.lower), upper(x.upper),
         weight(layout.spread(x.weight)) {}
 
-  Float16 operator()(const Offsets& line) const {
+  Float16 operator()(const Lines& line) const {
     return lerp(to_float(layout.load_pixels(gather<path>(image, line, lower))),
                 to_float(layout.load_pixels(gather<path>(image, line, upper))), weight);
   }
@@ -33,7 +39,7 @@ public:
 private:
   const ImageDescriptor& image;
   Layout layout;
-  Offsets lower, upper;
+  Int4 lower, upper;
   Float16 weight;
 };
 

@@ -6,46 +6,44 @@
 
 namespace uint16_rgba::BUILD {
 
-// One axis's term of four offsets, or a sum of such terms.
-struct Offsets {
-  Lanes<Offset> bytes;
+// Where the row of each of four work-items starts.
+struct Lines {
+  Four<Offset> start;
   Int4 outside;
 };
 
-inline Offsets scaled(Int4 index, std::uint32_t pitch) {
-  const auto lanes = spill<std::uint32_t>(index);
-  const auto term = [&](int i) { return Offset(lanes[i]) * pitch; };
-  return {{term(0), term(1), term(2), term(3)}, index};
+// The gather offset rule: only the low 32 bits of a pitch count, unsigned.
+inline Lines lines(Int4 index, std::uint32_t pitch) {
+  const auto start = [&](int i) { return Offset(std::uint32_t(scalar_lane(index, i))) * pitch; };
+  return {{start(0), start(1), start(2), start(3)}, index};
 }
 
-// The gather offset rule: only the low 32 bits of a pitch count, unsigned.
-inline Offsets columns(Int4 x) { return scaled(x, pixel_size); }
-inline Offsets rows(const ImageDescriptor& image, Int4 y) {
-  return scaled(y, std::uint32_t(image.row_pitch));
-}
-inline Offsets slices(const ImageDescriptor& image, Int4 z) {
-  return scaled(z, std::uint32_t(image.slice_pitch));
-}
+inline Lines rows(const ImageDescriptor& image, Int4 y) { return lines(y, image.row_pitch); }
+inline Lines slices(const ImageDescriptor& image, Int4 z) { return lines(z, image.slice_pitch); }
 
 // The same row for all four work-items.
-inline Offsets whole_row(Offset start) { return {{start, start, start, start}, Int4{}}; }
+inline Lines whole_row(Offset start) { return {{start, start, start, start}, Int4{}}; }
 
-inline Offsets operator+(const Offsets& a, const Offsets& b) {
-  const auto sum = [&](int i) { return a.bytes[i] + b.bytes[i]; };
+// Rows within slices.
+inline Lines operator+(const Lines& a, const Lines& b) {
+  const auto sum = [&](int i) { return a.start[i] + b.start[i]; };
   return {{sum(0), sum(1), sum(2), sum(3)}, a.outside | b.outside};
 }
 
 enum class Gather : bool { all_inside, masked };
 
-inline constexpr std::byte border_colour[pixel_size]{};
+using StoredPixel = std::byte[pixel_size];
+
+inline constexpr StoredPixel border_colour{};
 
 // The masked gather path points outside lanes at the border colour, so it needs no branch.
 template <Gather path>
-Addresses gather(const ImageDescriptor& image, const Offsets& line, const Offsets& column) {
-  const unsigned outside = path == Gather::masked ? sign_bits(line.outside | column.outside) : 0;
+Addresses gather(const ImageDescriptor& image, const Lines& line, Int4 column) {
+  const unsigned outside = path == Gather::masked ? sign_bits(line.outside | column) : 0;
   const auto address = [&](int i) -> const std::byte* {
     if (outside >> i & 1U) return border_colour;
-    return pixel_at(image, line.bytes[i]) + column.bytes[i];
+    return reinterpret_cast<const StoredPixel*>(
+        pixel_at(image, line.start[i]))[scalar_lane(column, i)];
   };
   return {address(0), address(1), address(2), address(3)};
 }

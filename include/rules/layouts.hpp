@@ -23,6 +23,12 @@ struct Element {
     return join(left.lower, left.upper, right.lower, right.upper);
   }
 
+  // The same from `at` leftwards.
+  static Int16 load_run_leftwards(const std::byte* at) {
+    return shuffle<12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3>(
+        load_run(at - 3 * pixel_size));
+  }
+
   // Each addressed pixel and its right neighbour.
   static Pair<Int16> load_pairs(Addresses at) {
     const Pair<Int4> pair[4] = {widen_pair(at[0]), widen_pair(at[1]), widen_pair(at[2]),
@@ -59,6 +65,11 @@ public:
 
   [[nodiscard]] Int16 load_run(const std::byte* at) const {
     return split(load<UInt4>(at), load<UInt4>(at + 2 * pixel_size));
+  }
+
+  [[nodiscard]] Int16 load_run_leftwards(const std::byte* at) const {
+    return split(shuffle<2, 3, 0, 1>(load<UInt4>(at - pixel_size)),
+                 shuffle<2, 3, 0, 1>(load<UInt4>(at - 3 * pixel_size)));
   }
 
   [[nodiscard]] Pair<Int16> load_pairs(Addresses at) const {

@@ -30,6 +30,12 @@ inline UShort8 pack_saturated(Int4 a, Int4 b, const WriteConstants& /*constants*
   return UShort8(_mm_packus_epi32(__m128i(a), __m128i(b)));
 }
 
+// Each word is low + 65536 * high, a negative channel counting as 0. None may exceed 65535.
+inline UInt4 join_channels(Int4 low, Int4 high) {
+  return UInt4(
+      shuffle<0, 4, 1, 5, 2, 6, 3, 7>(UShort8(_mm_packus_epi32(__m128i(low), __m128i(high)))));
+}
+
 #else
 
 inline Int4 widen_pixel(const std::byte* at) {
@@ -45,6 +51,10 @@ inline Pair<Int4> widen_pair(const std::byte* at) {
 inline UShort8 pack_saturated(Int4 a, Int4 b, const WriteConstants& constants) {
   const auto biased = [&](Int4 v) { return __m128i(max(v, Int4{}) - constants.pack_bias); };
   return UShort8(_mm_packs_epi32(biased(a), biased(b))) + constants.pack_unbias;
+}
+
+inline UInt4 join_channels(Int4 low, Int4 high) {
+  return UInt4(max(low, Int4{})) | UInt4(max(high, Int4{})) << 16;
 }
 
 #endif

@@ -53,21 +53,9 @@ template <int n, class Vector> auto quad(Vector wide) {
   return shuffle<4 * n, 4 * n + 1, 4 * n + 2, 4 * n + 3>(wide);
 }
 
-// Four lanes on their way to scalar code.
-template <class Scalar> struct alignas(16) Lanes {
-  Scalar lane[4];
-
-  Scalar operator[](int i) const { return lane[i]; }
-};
-
-// One store and four loads cost less than four extractions, into which the compiler would turn
-// them if it could see through the empty statement.
-template <class Scalar, class Vector> Lanes<Scalar> spill(Vector vector) {
-  static_assert(sizeof(Vector) == sizeof(Lanes<Scalar>));
-  Lanes<Scalar> lanes;
-  store(lanes.lane, vector);
-  __asm__("" : "+m"(lanes));
-  return lanes;
+// Moving a whole half to a scalar register and splitting it there beats extracting lane by lane.
+inline std::int32_t scalar_lane(Int4 vector, int i) {
+  return std::int32_t(__m128i(vector)[i / 2] >> (i % 2 * 32));
 }
 
 } // namespace uint16_rgba::BUILD
