@@ -1,5 +1,4 @@
-// The linear paths on which each work-item has weights of its own. Neither takes the equal-tap
-// shortcut along x.
+// The general loop: every work-item blends all four of its taps, with weights of its own.
 #pragma once
 
 #include "batch/run.hpp"
@@ -39,48 +38,6 @@ template <Sampler sampler, class Output>
   } else {
     stretch([](Taps2d) { return true; }, gathered);
   }
-}
-
-// For a run that keeps to the rows of `origin`, which lie inside the image.
-template <Sampler sampler, class Output>
-[[gnu::noinline]] void fixed_row_pair(const ImageDescriptor& __restrict image, Run run, Output out,
-                                      Taps origin) {
-  using Layout = typename Output::Layout;
-  const Layout layout(image);
-  const Float4 half_pixel = image.constants->half_pixel;
-  const Int4 last = bounds_of(image, 0).last;
-  Cursor cursor(image, run);
-
-  const auto locate = [](Points at) { return taps_around(at.x); };
-  const auto inside = [&](const Taps& x) { return !any(x.lower | (x.upper > last)); };
-  const auto left = [&] { return cursor.points().x <= -half_pixel; };
-  const auto right = [&] { return cursor.points().x - half_pixel >= image.extent[0]; };
-  const auto read_until = [&](auto done) {
-    for (; cursor.more() && !done(); cursor.advance())
-      read_group<sampler>(image, out, cursor.group, cursor.points());
-  };
-
-  if constexpr (sampler.address == clamp)
-    for (; cursor.more() && all(run.step[0] >= 0 ? left() : right()); cursor.advance())
-      out.store_group(cursor.group, Float16{});
-  read_until([&] { return inside(locate(cursor.points())); });
-
-  using Blender = RowBlender<Layout, Gather::all_inside>;
-  const Lines top = whole_row(offset_of(image, 0, origin.lower[1]));
-  const Lines bottom = whole_row(offset_of(image, 0, origin.upper[1]));
-  const Float16 weight = layout.spread(splat(origin.weight[1]));
-  if (origin.single()[1])
-    serve_while(cursor, out, locate, inside,
-                [&](const Taps& x) { return layout.finish(Blender(image, layout, x)(top)); });
-  else
-    serve_while(cursor, out, locate, inside, [&](const Taps& x) {
-      const Blender blend_row(image, layout, x);
-      return layout.finish(lerp(blend_row(top), blend_row(bottom), weight));
-    });
-
-  constexpr bool fills_tail = sampler.address == clamp && Output::fills_row_pair_tail;
-  read_until([&] { return fills_tail && all(left() | right()); });
-  fill(out, cursor.group, run.groups(), Float16{});
 }
 
 } // namespace uint16_rgba::BUILD

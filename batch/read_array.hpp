@@ -3,6 +3,7 @@
 
 #include "batch/general_loop.hpp"
 #include "batch/nearest_border.hpp"
+#include "batch/row_pair.hpp"
 #include "batch/walks.hpp"
 
 namespace uint16_rgba::BUILD {

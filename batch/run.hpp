@@ -63,9 +63,8 @@ private:
   Float4 positions, group_advance;
 };
 
-// Serves groups for as long as `holds` is true of what `locate` makes of their coordinates.
-// Locating several groups ahead lets their loads start early: in one pass, each would wait for its
-// addresses.
+// Serves groups for as long as `holds` is true of what `locate` makes of their coordinates. Several
+// groups are located ahead, because in one pass each group's loads would wait for its addresses.
 template <class Output, class Locate, class Holds, class Value>
 void serve_while(Cursor& cursor, Output out, Locate locate, Holds holds, Value value) {
   constexpr std::size_t ahead = 16;

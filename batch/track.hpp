@@ -47,7 +47,8 @@ private:
     const std::int64_t distance = mark - (rear() + ahead), per_group = 4 * pace();
     if (distance <= 0) return 0;
     if (distance > per_group * std::int64_t(groups - 1)) return groups;
-    return std::size_t((distance + per_group - 1) / per_group);
+    // Both fit, since the track stays in int32.
+    return (std::uint32_t(distance) - 1) / std::uint32_t(per_group) + 1;
   }
 
   const std::int64_t base, last;

@@ -29,7 +29,6 @@ template <class Layout, class Row> Float16 blend_rows(Layout layout, const Taps&
 template <Gather path, class Layout>
 Float16 gather_path(const ImageDescriptor& image, Layout layout, const Taps& x, Taps y) {
   if (all(x.single())) {
-
     return blend_rows(layout, y, [&](Int4 row) {
       return to_float(layout.load_pixels(gather<path>(image, rows(image, row), x.lower)));
     });
@@ -48,8 +47,11 @@ Float16 gather_squares(const ImageDescriptor& image, Layout layout, const Taps& 
   const Offset pitch = std::uint32_t(image.row_pitch);
   const Addresses bottom{top[0] + pitch, top[1] + pitch, top[2] + pitch, top[3] + pitch};
   const Float16 weight = layout.spread(x.weight);
-  return layout.finish(lerp(blend_neighbours(layout, top, weight),
-                            blend_neighbours(layout, bottom, weight), layout.spread(y.weight)));
+  const auto blend_row = [&](Addresses at) {
+    const Pair<Int16> taps = layout.load_pairs(at);
+    return lerp(to_float(taps.lower), to_float(taps.upper), weight);
+  };
+  return layout.finish(lerp(blend_row(top), blend_row(bottom), layout.spread(y.weight)));
 }
 
 // Whether both taps of each lane are those of lane 0 moved on by `distance`.
@@ -88,6 +90,7 @@ Float16 in_range_path(const ImageDescriptor& image, Layout layout, const Taps& x
   return gathered();
 }
 
+// The rest of the read, for taps that have been through the address mode.
 template <AddressMode address, class Layout>
 Float16 blend_taps(const ImageDescriptor& image, Layout layout, const Taps2d& taps) {
   if (address == clamp && any(taps.some_outside()))

@@ -18,7 +18,7 @@ consteval Block<Signature> with_members(Block<Signature> block, Members... membe
   return block;
 }
 
-// Each index that the trap rule lets through must be given a member.
+// The members fill the indices that the trap rule lets through.
 template <class Signature, class... Others>
 consteval Block<Signature> make_block(BlockKind kind, Member<Signature> first, Others... others) {
   Block<Signature> traps{};

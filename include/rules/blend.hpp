@@ -18,12 +18,6 @@ template <class Layout> Float16 blend_pairs(Layout layout, Addresses at, Float16
   return to_float(taps.lower) + weight * layout.difference(taps);
 }
 
-// The same for four work-items that each have a row and the next one as their y taps.
-template <class Layout> Float16 blend_neighbours(Layout layout, Addresses at, Float16 weight) {
-  const Pair<Int16> taps = layout.load_pairs(at);
-  return lerp(to_float(taps.lower), to_float(taps.upper), weight);
-}
-
 // Gathers the two x taps of four work-items from any line, and blends them.
 template <class Layout, Gather path> class RowBlender {
 public:

@@ -78,7 +78,9 @@ FencedImage::FencedImage(host::Size image_size, Fence fence)
   const auto row_pitch = std::int64_t(fences_rows(fence) ? pages.stride() : odd_row_pitch(size));
   const auto slice_pitch =
       fences_rows(fence) ? row_pitch * size.height : std::int64_t(odd_slice_pitch(size));
-  descriptor = host::describe(pixels, size, row_pitch, slice_pitch);
+  // The 32-bit platform must not read the high half of a pitch.
+  const std::int64_t junk = sizeof(void*) == 4 ? 0x5A00000000 : 0;
+  descriptor = host::describe(pixels, size, row_pitch + junk, slice_pitch + junk);
 }
 
 } // namespace uint16_rgba::test

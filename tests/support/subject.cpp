@@ -31,6 +31,9 @@ template <class Vector> Colour colour_from(Vector v) {
   return {float(v[0]), float(v[1]), float(v[2]), float(v[3])};
 }
 
+// A compiler's own conversion from unsigned can give -0.0 when rounding downward.
+Colour colour_from(UInt4 v) { return colour_from(Int4(v)); }
+
 template <class T> const T& by_shape(Shape shape, const T& flat, const T& solid, const T& layered) {
   return shape == Shape::image_2d ? flat : shape == Shape::image_3d ? solid : layered;
 }
