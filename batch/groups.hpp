@@ -28,8 +28,8 @@ template <class Layout, Sampler sampler>
 ResultBuffer read8(const ImageDescriptor& image, Float8 x, Float8 y) {
   const Float16 low = read4<Layout, sampler>(image, quad<0>(x), quad<0>(y));
   const Float16 high = read4<Layout, sampler>(image, quad<1>(x), quad<1>(y));
-  __atomic_signal_fence(
-      __ATOMIC_SEQ_CST); // The buffer may overlap the image: no store before here.
+  // The buffer may overlap the image, so no store may come before this point.
+  __atomic_signal_fence(__ATOMIC_SEQ_CST);
   return result_buffer(Layout(image), low, high);
 }
 

@@ -47,6 +47,7 @@ Float16 gather_squares(const ImageDescriptor& image, Layout layout, const Taps& 
   const Offset pitch = std::uint32_t(image.row_pitch);
   const Addresses bottom{top[0] + pitch, top[1] + pitch, top[2] + pitch, top[3] + pitch};
   const Float16 weight = layout.spread(x.weight);
+  // Not blend_pairs: a gather takes its difference on floats, which can decide the sign of a zero.
   const auto blend_row = [&](Addresses at) {
     const Pair<Int16> taps = layout.load_pairs(at);
     return lerp(to_float(taps.lower), to_float(taps.upper), weight);
@@ -56,8 +57,8 @@ Float16 gather_squares(const ImageDescriptor& image, Layout layout, const Taps& 
 
 // Whether both taps of each lane are those of lane 0 moved on by `distance`.
 inline bool is_spaced(const Taps& taps, Int4 distance) {
-  const Int4 start = taps.lower - distance, spread = taps.upper - taps.lower;
-  return all((start == start[0]) & (spread == spread[0]));
+  const Int4 start = taps.lower - distance, apart = taps.upper - taps.lower;
+  return all((start == start[0]) & (apart == apart[0]));
 }
 
 // For taps that all lie inside: the shared-row path, or else `gathered`. A wrapped pair of columns
@@ -76,6 +77,7 @@ Float16 in_range_path(const ImageDescriptor& image, Layout layout, const Taps& x
       return blend_rows(layout, y, [&](Int4 row) { return to_float(layout.load_run(run(row))); });
     const Float16 weight = layout.spread(x.weight);
     return blend_rows(layout, y, [&](Int4 row) {
+      // Five pixels: the left taps are the first one and then three of the right taps.
       const Float16 right = to_float(layout.load_run(run(row) + pixel_size));
       const Float16 first = to_float(layout.load_pixels(strided(run(row), 0)));
       return lerp(layout.slide(first, right), right, weight);
@@ -100,6 +102,8 @@ Float16 blend_taps(const ImageDescriptor& image, Layout layout, const Taps2d& ta
   });
 }
 
+// Most groups lie clear of the edges and of pixel centres, and get the same taps in far fewer
+// steps.
 template <class Layout, Sampler sampler>
 Float16 read4_linear(const ImageDescriptor& image, Float4 x, Float4 y) {
   const Layout layout(image);

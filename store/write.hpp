@@ -65,13 +65,15 @@ std::int32_t write_array(const ImageDescriptor& image, std::ptrdiff_t x, std::pt
   const Conversion convert(*image.conversion_constants);
   std::byte* const run = pixel_at(image, offset_of(image, x, y));
   std::size_t k = 0;
-  const auto write_one = [&] { store(run + k * pixel_size, convert.pixel(source.pixel(k))); };
+  const auto write_one = [&] {
+    store(run + k * pixel_size, convert.pixel(source.pixel(k)));
+    ++k;
+  };
 
-  // One pixel ahead aligns the groups' stores, where any number of pixels can.
-  for (; k < count && reinterpret_cast<std::uintptr_t>(run + k * pixel_size) % 16 == 8; ++k)
-    write_one();
+  // The alignment head. A run that is not even 8-byte aligned goes on with unaligned stores.
+  if (count > 0 && reinterpret_cast<std::uintptr_t>(run) % 16 == pixel_size) write_one();
   for (; count - k >= 4; k += 4) store_group(run + k * pixel_size, source.group(convert, k));
-  for (; k < count; ++k) write_one();
+  while (k < count) write_one();
   return 1;
 }
 

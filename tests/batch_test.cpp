@@ -185,8 +185,10 @@ TEST_P(Batch, EmptyRunNeedsNoImage) {
 TEST_P(Batch, KnownRuns) {
   std::vector<std::array<std::uint16_t, 4>> pixels(2048);
   for (std::uint16_t x = 0; x < 2048; ++x) pixels[x] = {x, std::uint16_t(x % 2 * 16384)};
-  const ImageDescriptor image = host::describe(pixels.data(), {2048});
-  const auto channel = [&](Sampler sampler, Layout layout, const BatchedRun& run, int c) {
+
+  const auto channel = [&](Sampler sampler, Layout layout, const BatchedRun& run, int c,
+                           int width = 2048) {
+    const ImageDescriptor image = host::describe(pixels.data(), {width});
     std::vector<float> values;
     for (const Colour colour : subject.read_array(image, sampler, layout, run))
       values.push_back(colour[c]);
@@ -197,6 +199,14 @@ TEST_P(Batch, KnownRuns) {
     // The copy keeps to neighbouring pixels, where the rounded coordinates would skip pixel 8.
     EXPECT_EQ(channel(nearest_border, layout, {{8 - 0x1p-21F, 0.5F}, {1, 0}, 0, 4}, 0),
               (Values{7, 8, 9, 10}));
+    // Not so when the last of them rounds out of the row: that group straddles the edge.
+    EXPECT_EQ(channel(nearest_border, layout, {{8 - 0x1p-21F, 0.5F}, {1, 0}, 0, 4}, 0, 11),
+              (Values{7, 9, 10, 0}));
+    // The transposed layout reaches the straddling group by adding to x, and so rounds twice.
+    const Values tail =
+        channel(nearest_border, layout, {{1 - 0x1p-15F - 0x1p-20F, 0.5F}, {1, 0}, 507, 8}, 0, 514);
+    EXPECT_EQ(tail, layout == Layout::element ? (Values{507, 508, 509, 510, 511, 512, 513, 0})
+                                              : (Values{507, 508, 509, 510, 511, 513, 0, 0}));
     // The walk keeps the origin's fraction, which 1024.5 and beyond have lost.
     EXPECT_EQ(channel(linear_edge, layout, {{1023.5F - 0x1p-14F, 0.5F}, {1, 0}, 0, 2}, 1),
               (Values{16383, 1, 16383, 1}));

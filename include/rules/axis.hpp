@@ -113,7 +113,9 @@ template <Sampler sampler> Neighbours neighbour_taps(Float4 c, Bounds bounds) {
   const Float4 t = in_pixels<sampler.coordinates>(fold<sampler.address>(c), bounds.extent) - 0.5F;
   const Int4 lower = truncate(t);
   const Float4 weight = t - to_float(lower); // not positive for a negative t
-  return {{lower, lower + 1, weight}, (weight > 0.0F) & (t < to_float(bounds.last))};
+  Int4 found = weight > 0.0F;
+  if constexpr (sampler.address != clamp_none) found &= t < to_float(bounds.last);
+  return {{lower, lower + 1, weight}, found};
 }
 
 // The layer index rule, on lane 2 of a coordinate vector.

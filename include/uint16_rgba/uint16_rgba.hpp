@@ -18,18 +18,24 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 using UInt4 = std::uint32_t __attribute__((vector_size(16)));
 using UShort8 = std::uint16_t __attribute__((vector_size(16)));
 
-// Where the two wide types travel depends on the instruction set: code that passes or receives one
-// must be compiled with AVX to call an AVX10 table, and without AVX to call an SSE table.
+// Where the two wide types travel depends on how the caller is compiled. The whole file that passes
+// or receives one must have AVX or AVX2 to call an AVX10 table (a target attribute is not enough),
+// and no AVX to call an SSE table. Where a compiler would put a type somewhere else than the module
+// does, it is left incomplete, so that no such call compiles.
 
-// In a ymm register with AVX, on the stack without.
+// In a ymm register with AVX. Without: on the stack, or on the 32-bit platform as its two halves.
+#if defined(__clang__) || defined(__x86_64__) || defined(__AVX__)
 using Float8 = float __attribute__((vector_size(32)));
+#else
+struct Float8;
+#endif
 
 // Four work-items, returned in ymm0 and ymm1 with AVX, in xmm0 to xmm3 without. Element layout:
 // R, G, B, A of work-item 0, then of 1, 2, 3. Transposed layout: R of all four, then G, B, A.
-#ifdef __clang__
+#if defined(__clang__) && !defined(__AVX512F__)
 using Float16 = float __attribute__((vector_size(64)));
 #else
-struct Float16; // Other compilers expect it in memory; left incomplete so that no call compiles.
+struct Float16;
 #endif
 
 // Eight work-items in the same two orders, returned through a hidden first argument whose address
@@ -112,15 +118,21 @@ enum class CoordinateMode : std::uint8_t { unnormalized, normalized };
 enum class FilterMode : std::uint8_t { nearest, linear };
 
 // Every mode but clamp_none takes any coordinate, NaN and infinities included, and stays inside
-// the image. An array's layer is rounded and clamped under every mode, never scaled or blended.
+// the image; only the y of a 1D read is trusted (see ImageDescriptor). An array's layer is rounded
+// and clamped under every mode, never scaled or blended.
 enum class AddressMode : std::uint8_t {
   // The caller keeps the read inside. In pixels, on every axis: above -1 (nearest), from 0.5 to
   // extent - 0.5 (linear), from 0 to last_index (integer coordinates).
   clamp_none,
-  clamp,                // outside is the border colour, zero in all four channels
-  clamp_edge,           // outside is the nearest edge pixel
-  clamp_repeat,         // normalized coordinates only
-  clamp_mirrored_repeat // normalized coordinates only
+  // Outside is the border colour, zero in all four channels. A linear read at a NaN or infinite
+  // coordinate gives that or NaN.
+  clamp,
+  // Outside is the nearest edge pixel.
+  clamp_edge,
+  // These two take normalized coordinates only. Which pixels they read is not promised for NaN and
+  // infinities, nor in the SSE3 build from 2^31 on or when it mirrors under directed rounding.
+  clamp_repeat,
+  clamp_mirrored_repeat
 };
 
 struct Sampler {
