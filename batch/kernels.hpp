@@ -6,17 +6,17 @@
 
 namespace uint16_rgba::BUILD {
 
-// The distance between work-items in pixels, where it is known at compile time.
-inline constexpr int any_step = 0;
+// A kernel is compiled for a step of so many pixels along a row, or for this: any stride in bytes.
+inline constexpr int any_stride = 0;
 
 template <class Layout, int step, bool blends_x> class StridedKernel {
 public:
-  StridedKernel(Layout chosen, const std::byte* start, std::ptrdiff_t bytes, Float16 spread_weight)
-      : layout(chosen), next(start), stride(step == any_step ? bytes : step * pixel_size),
+  StridedKernel(Layout chosen, const std::byte* at, std::ptrdiff_t bytes, Float16 spread_weight)
+      : layout(chosen), start(at), stride(step == any_stride ? bytes : step * pixel_size),
         weight(spread_weight) {}
 
   Float16 operator()() {
-    const std::byte* const at = next + done;
+    const std::byte* const at = start + done;
     done += 4 * stride;
     if constexpr (blends_x) return blend_pairs(layout, strided(at, stride), weight);
     else if constexpr (step == 1) return to_float(layout.load_run(at));
@@ -26,7 +26,7 @@ public:
 
 private:
   Layout layout;
-  const std::byte* next;
+  const std::byte* start;
   std::ptrdiff_t stride, done = 0;
   Float16 weight;
 };
@@ -102,7 +102,7 @@ void run_kernel_for(const ImageDescriptor& image, Output out, const InsideRun& r
   else run_kernel<StridedKernel<Layout, step, true>>(image, out, run);
 }
 
-// `step` is that of a row walk, or any_step.
+// `step` is that of a row walk, or any_stride.
 template <class Output>
 void serve_inside(const ImageDescriptor& image, Output out, const InsideRun& run,
                   std::int64_t step) {
@@ -112,7 +112,7 @@ void serve_inside(const ImageDescriptor& image, Output out, const InsideRun& run
   case -1: return run_kernel_for<-1>(image, out, run);
   case 2: return run_kernel_for<2>(image, out, run);
   case -2: return run_kernel_for<-2>(image, out, run);
-  default: return run_kernel_for<any_step>(image, out, run);
+  default: return run_kernel_for<any_stride>(image, out, run);
   }
 }
 

@@ -64,7 +64,7 @@ void row_fast_path(const ImageDescriptor& __restrict image, const Run& run, Outp
   for (; more() && !any(place.x >= 0.0F); advance(1)) out.store_group(place.group, Float16{});
   if (more() && !all(place.x >= 0.0F)) straddle();
   if constexpr (copies) advance(copy_row<sampler>(image, run, out, place));
-  if (more() && !all(nearest_index<sampler>(place.x, bounds_of(image, 0)))) straddle();
+  if (more() && any(nearest_index<sampler>(place.x, bounds_of(image, 0)) >= 0)) straddle();
   fill(out, place.group, run.groups(), Float16{});
 }
 

@@ -1,4 +1,5 @@
-// The plain loop: the four-work-item read, group after group.
+// The plain loop: the four-work-item read, inlined, group after group. It is also the general loop
+// of the nearest reads under clamp.
 #pragma once
 
 #include "batch/run.hpp"
@@ -19,7 +20,7 @@ template <Sampler sampler, class Output>
   const auto real_lanes = std::int32_t(run.count % 4);
   const bool guard_last = sampler.address == clamp_none && real_lanes != 0;
   Cursor cursor(image, run);
-  cursor.end -= guard_last;
+  if (guard_last) --cursor.end;
   using Layout = typename Output::Layout;
   if constexpr (sampler.filter == nearest) {
     for (; cursor.more(); cursor.advance()) {

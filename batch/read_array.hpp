@@ -8,8 +8,6 @@
 
 namespace uint16_rgba::BUILD {
 
-inline constexpr unsigned x_axis = 1, y_axis = 2;
-
 // The whole-run border test: both ends lie beyond the same edge. With a NaN the last end decides.
 inline bool misses_image(const ImageDescriptor& image, const Run& run) {
   const Float4 half_pixel = image.constants->half_pixel;
@@ -17,14 +15,14 @@ inline bool misses_image(const ImageDescriptor& image, const Run& run) {
   const Float4 last = run.origin + run.step * run.last_position();
   const Int4 before = max(first, last) <= -half_pixel;
   const Int4 beyond = image.extent <= min(first, last) - half_pixel;
-  return sign_bits(before | beyond) & (x_axis | y_axis);
+  return on_either_axis(before | beyond);
 }
 
 // The axes with a whole step and with an origin whose fraction stays within the margin.
-inline unsigned passing_axes(const ImageDescriptor& image, const Run& run) {
+inline Int4 passing_axes(const ImageDescriptor& image, const Run& run) {
   const Int4 integral = to_float(round_in_mode(run.step)) == run.step;
   const Float4 test_fraction = fraction(run.origin - image.constants->half_pixel);
-  return sign_bits(integral & (test_fraction < fraction_margin(image, run.last_position())));
+  return integral & (test_fraction < fraction_margin(image, run.last_position()));
 }
 
 template <Sampler sampler, class Output>
@@ -32,12 +30,12 @@ void read_linear_run(const ImageDescriptor& image, Run run, Output out) {
   if constexpr (sampler.address == clamp_edge) run.origin = min(run.origin, splat(0x1p30F));
   else if (misses_image(image, run)) return out.clear(run.groups());
 
-  const unsigned passing = passing_axes(image, run);
+  const Int4 passing = passing_axes(image, run);
   const Taps origin = taps_around(run.origin);
-  if ((passing & x_axis) && (passing & y_axis)) {
+  if (on_both_axes(passing)) {
     Walk<sampler, Output> walk(image, run, out, origin);
     if (walk.is_possible()) return walk.serve();
-  } else if ((passing & y_axis) && run.step[1] == 0 && origin.lower[1] >= 0 &&
+  } else if (passing[1] && run.step[1] == 0 && origin.lower[1] >= 0 &&
              origin.upper[1] <= image.last_index[1]) {
     return fixed_row_pair<sampler>(image, run, out, origin);
   }

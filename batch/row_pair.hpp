@@ -7,7 +7,7 @@
 namespace uint16_rgba::BUILD {
 
 inline bool lies_in_row(const ImageDescriptor& image, const Taps& x) {
-  return !any(x.lower | (x.upper > image.last_index[0]));
+  return !any((x.lower < 0) | (x.upper > image.last_index[0]));
 }
 
 template <class Output>

@@ -22,11 +22,16 @@ public:
     return fits(base) && fits(lower_tap(groups - 1, 3));
   }
 
-  // Each is the first group of its kind, or the group count. All later groups are of that kind too.
-  [[nodiscard]] std::size_t touches() const { return first_to_reach(0, span()); } // the entry edge
-  [[nodiscard]] std::size_t enters() const { return first_to_reach(0, 0); }       // is clear of it
-  [[nodiscard]] std::size_t leaves() const { return first_to_reach(last + 1, span()); } // in part
-  [[nodiscard]] std::size_t gone() const { return first_to_reach(last + 1, 0); }        // wholly
+  // Each gives the first group of a kind, or the group count; all later groups are of that kind
+  // too.
+
+  // Some tap has passed the entry edge; every tap has.
+  [[nodiscard]] std::size_t touches() const { return first_to_reach(0, span()); }
+  [[nodiscard]] std::size_t enters() const { return first_to_reach(0, 0); }
+
+  // Some tap has passed the exit edge; every tap has.
+  [[nodiscard]] std::size_t leaves() const { return first_to_reach(last + 1, span()); }
+  [[nodiscard]] std::size_t gone() const { return first_to_reach(last + 1, 0); }
 
   // How many pixels past the exit edge the group's foremost tap lies; 0 on the last pixel.
   [[nodiscard]] std::int64_t overhang(std::size_t group) const {
@@ -47,7 +52,7 @@ private:
     const std::int64_t distance = mark - (rear() + ahead), per_group = 4 * pace();
     if (distance <= 0) return 0;
     if (distance > per_group * std::int64_t(groups - 1)) return groups;
-    // Both fit, since the track stays in int32.
+    // Both are now within the length of the track, which stays in int32.
     return (std::uint32_t(distance) - 1) / std::uint32_t(per_group) + 1;
   }
 

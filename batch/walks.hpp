@@ -19,7 +19,7 @@ public:
 
   // Beyond int32 the taps no longer say where the coordinates are.
   [[nodiscard]] bool is_possible() const {
-    return (sign_bits(abs(run.origin) < 0x1p31F) & 3U) == 3U && run.end_position() <= INT32_MAX &&
+    return on_both_axes(abs(run.origin) < 0x1p31F) && run.end_position() <= INT32_MAX &&
            x.stays_in_int32() && y.stays_in_int32();
   }
 
@@ -31,7 +31,7 @@ public:
 
 private:
   void row_walk() {
-    Rows rows = y.spread != 0 ? Rows::both : Rows::single;
+    Rows rows = blended_rows();
     std::int64_t row = y.lower_tap(0);
     const std::int64_t last_row = image.last_index[1];
     if (bordered && (row + y.spread < 0 || row > last_row)) return out.clear(run.groups());
@@ -45,20 +45,26 @@ private:
 
     edge_zone_until(x.touches());
     straddle_until(x.enters());
-    std::size_t end = greater(group, x.leaves());
-    if (x.spread != 0 && (x.step == 1 || x.step == -1) && end > group)
-      end = lesser(Output::unit_blend_end(sampler.address, x, rows, group, end), run.groups());
+    const std::size_t end = inline_end(rows);
     inside_until(lesser(end, x.leaves()), row, rows, x.step);
     if (group < end) edge_finish(row, rows);
+    // Just one, even after an early end: the next group's only tap inside is the edge pixel itself.
     straddle_until(lesser(group + 1, x.gone()));
     edge_zone_until(run.groups());
+  }
+
+  // Where a row walk stops using the origin's fractions: at the first group that leaves the image,
+  // but a layout may stop a blended unit step one group earlier or later.
+  [[nodiscard]] std::size_t inline_end(Rows rows) const {
+    const std::size_t end = x.leaves();
+    if (x.spread == 0 || x.step * x.step != 1 || end <= group) return end;
+    return lesser(Output::unit_blend_end(sampler.address, x, rows, group, end), run.groups());
   }
 
   void direction_walk() {
     if (bordered) edge_zone_until(greater(x.touches(), y.touches()));
     straddle_until(greater(x.enters(), y.enters()));
-    inside_until(lesser(x.leaves(), y.leaves()), y.lower_tap(group),
-                 y.spread != 0 ? Rows::both : Rows::single, any_step);
+    inside_until(lesser(x.leaves(), y.leaves()), y.lower_tap(group), blended_rows(), any_stride);
     if (!bordered) return straddle_until(run.groups());
 
     // Leftwards both axes move, so the second group after the inside run is wholly outside.
@@ -99,11 +105,12 @@ private:
     ++group;
   }
 
+  [[nodiscard]] Rows blended_rows() const { return y.spread != 0 ? Rows::both : Rows::single; }
+
   [[nodiscard]] Points points() const { return run.points(run.positions(image, group)); }
 
   [[nodiscard]] Float4 read_one(Float4 c) const {
-    if constexpr (bordered) return read_linear<shape_2d, sampler>(image, c);
-    else return Output::read_clamp_edge(image, c);
+    return Output::template read_one<sampler>(image, c);
   }
 
   const ImageDescriptor& image;

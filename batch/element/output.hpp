@@ -24,8 +24,11 @@ struct ElementOutput {
   void clear(std::size_t groups) const { std::memset(entries, 0, groups * sizeof(Float16)); }
 
   static Float16 repeated(Float4 colour) { return join(colour, colour, colour, colour); }
-  static Float4 read_clamp_edge(const ImageDescriptor& image, Float4 c) {
-    return element_copy(image, c);
+
+  // For zero steps and edge zones.
+  template <Sampler sampler> static Float4 read_one(const ImageDescriptor& image, Float4 c) {
+    if constexpr (sampler.address == clamp_edge) return element_copy(image, c);
+    else return read_linear<shape_2d, sampler>(image, c);
   }
 
   // A NaN step passes the nearest row test.

@@ -26,8 +26,9 @@ struct TransposedOutput {
     return join(splat(colour[0]), splat(colour[1]), splat(colour[2]), splat(colour[3]));
   }
 
-  [[gnu::noinline]] static Float4 read_clamp_edge(const ImageDescriptor& image, Float4 c) {
-    return read_linear<shape_2d, Sampler{unnormalized, linear, clamp_edge}>(image, c);
+  // For zero steps and edge zones.
+  template <Sampler sampler> static Float4 read_one(const ImageDescriptor& image, Float4 c) {
+    return read_linear<shape_2d, sampler>(image, c);
   }
 
   // A NaN step fails the nearest row test.
