@@ -20,7 +20,7 @@ public:
     done += 4 * stride;
     if constexpr (blends_x) return blend_pairs(layout, strided(at, stride), weight);
     else if constexpr (step == 1) return to_float(layout.load_run(at));
-    else if constexpr (step == -1) return to_float(layout.load_run_leftwards(at));
+
     else return to_float(layout.load_pixels(strided(at, stride)));
   }
 
@@ -31,24 +31,25 @@ private:
   Float16 weight;
 };
 
-// For a step of 1 or -1, where each pixel is one work-item's leading tap and the next one's
-// trailing tap. It is converted once, and carried over from group to group.
-template <class Layout, int step> class SlidingKernel {
+// For a step of 1, where each pixel is one work-item's upper tap and the next one's lower tap. It
+// is converted once, and carried over from group to group.
+template <class Layout> class SlidingKernel {
 public:
-  SlidingKernel(Layout layout, const std::byte* start, std::ptrdiff_t stride, Float16 spread_weight)
-      : leading_taps(layout, step > 0 ? start + pixel_size : start, stride, spread_weight),
-        carried(to_float(layout.load_pixels(strided(step > 0 ? start : start + pixel_size, 0)))),
-        weight(spread_weight) {}
+  SlidingKernel(Layout chosen, const std::byte* at, std::ptrdiff_t /*bytes*/, Float16 spread_weight)
+      : layout(chosen), next(at + pixel_size),
+        carried(to_float(layout.load_pixels(strided(at, 0)))), weight(spread_weight) {}
 
   Float16 operator()() {
-    const Float16 leading = leading_taps();
-    const Float16 trailing = Layout::slide(carried, leading);
-    carried = leading;
-    return step > 0 ? lerp(trailing, leading, weight) : lerp(leading, trailing, weight);
+    const Float16 upper = to_float(layout.load_run(next));
+    const Float16 lower = layout.slide(carried, upper);
+    next += 4 * pixel_size;
+    carried = upper;
+    return lerp(lower, upper, weight);
   }
 
 private:
-  StridedKernel<Layout, step, false> leading_taps;
+  Layout layout;
+  const std::byte* next;
   Float16 carried, weight;
 };
 
@@ -98,8 +99,27 @@ template <int step, class Output>
 void run_kernel_for(const ImageDescriptor& image, Output out, const InsideRun& run) {
   using Layout = typename Output::Layout;
   if (run.weight[0] == 0) run_kernel<StridedKernel<Layout, step, false>>(image, out, run);
-  else if constexpr (step * step == 1) run_kernel<SlidingKernel<Layout, step>>(image, out, run);
+  else if constexpr (step == 1) run_kernel<SlidingKernel<Layout>>(image, out, run);
   else run_kernel<StridedKernel<Layout, step, true>>(image, out, run);
+}
+
+// Stores a stretch of groups from its last work-item to its first.
+template <class Output> struct Backwards {
+  using Layout = typename Output::Layout;
+
+  Output out;
+  std::size_t first_plus_last;
+
+  void store_group(std::size_t group, Float16 value) const {
+    out.store_group(first_plus_last - group, Layout::reverse(value));
+  }
+};
+
+// Leftwards, the same kernels start from the run's far end.
+template <int step, class Output>
+void run_kernel_backwards(const ImageDescriptor& image, Output out, InsideRun run) {
+  run.start -= (4 * (run.to - run.from) - 1) * step * pixel_size;
+  run_kernel_for<step>(image, Backwards<Output>{out, run.from + run.to - 1}, run);
 }
 
 // `step` is that of a row walk, or any_stride.
@@ -109,9 +129,9 @@ void serve_inside(const ImageDescriptor& image, Output out, const InsideRun& run
   if (run.from >= run.to) return;
   switch (step) {
   case 1: return run_kernel_for<1>(image, out, run);
-  case -1: return run_kernel_for<-1>(image, out, run);
+  case -1: return run_kernel_backwards<1>(image, out, run);
   case 2: return run_kernel_for<2>(image, out, run);
-  case -2: return run_kernel_for<-2>(image, out, run);
+  case -2: return run_kernel_backwards<2>(image, out, run);
   default: return run_kernel_for<any_stride>(image, out, run);
   }
 }

@@ -23,12 +23,6 @@ struct Element {
     return join(left.lower, left.upper, right.lower, right.upper);
   }
 
-  // The same from `at` leftwards.
-  static Int16 load_run_leftwards(const std::byte* at) {
-    return shuffle<12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3>(
-        load_run(at - 3 * pixel_size));
-  }
-
   // Each addressed pixel and its right neighbour.
   static Pair<Int16> load_pairs(Addresses at) {
     const Pair<Int4> pair[4] = {widen_pair(at[0]), widen_pair(at[1]), widen_pair(at[2]),
@@ -50,6 +44,11 @@ struct Element {
   }
 
   static Float16 finish(Float16 working) { return working; }
+
+  // A finished group with its work-items from last to first.
+  static Float16 reverse(Float16 group) {
+    return shuffle<12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3>(group);
+  }
 };
 
 // Channel planes for the caller. The working order is the plane split short of its last shuffle:
@@ -65,11 +64,6 @@ public:
 
   [[nodiscard]] Int16 load_run(const std::byte* at) const {
     return split(load<UInt4>(at), load<UInt4>(at + 2 * pixel_size));
-  }
-
-  [[nodiscard]] Int16 load_run_leftwards(const std::byte* at) const {
-    return split(shuffle<2, 3, 0, 1>(load<UInt4>(at - pixel_size)),
-                 shuffle<2, 3, 0, 1>(load<UInt4>(at - 3 * pixel_size)));
   }
 
   [[nodiscard]] Pair<Int16> load_pairs(Addresses at) const {
@@ -93,6 +87,10 @@ public:
 
   static Float16 finish(Float16 working) {
     return shuffle<0, 2, 8, 10, 4, 6, 12, 14, 1, 3, 9, 11, 5, 7, 13, 15>(working);
+  }
+
+  static Float16 reverse(Float16 group) {
+    return shuffle<3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12>(group);
   }
 
 private:
