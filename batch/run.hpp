@@ -69,7 +69,8 @@ template <class Output, class Locate, class Holds, class Value>
 void serve_while(Cursor& cursor, Output out, Locate locate, Holds holds, Value value) {
   constexpr std::size_t ahead = 16;
   for (std::size_t located = ahead; located == ahead;) {
-    decltype(locate(Points{})) places[ahead];
+    // Aligns the whole frame: a 256-bit spill that lay across two pages would halve the speed.
+    alignas(32) decltype(locate(Points{})) places[ahead];
     const std::size_t start = cursor.group;
     for (located = 0; located < ahead && cursor.more(); ++located, cursor.advance()) {
       places[located] = locate(cursor.points());
