@@ -6,6 +6,10 @@
 // precision, unfused, in the caller's rounding mode.
 #pragma once
 
+#if __cplusplus < 201703L
+#error "uint16_rgba.hpp needs C++17 or later"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 
