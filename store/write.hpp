@@ -64,16 +64,15 @@ std::int32_t write_array(const ImageDescriptor& image, std::ptrdiff_t x, std::pt
                          std::size_t count, Source source) {
   const Conversion convert(*image.conversion_constants);
   std::byte* const run = pixel_at(image, offset_of(image, x, y));
-  std::size_t k = 0;
-  const auto write_one = [&] {
+  const auto write_one = [&](std::size_t k) {
     store(run + k * pixel_size, convert.pixel(source.pixel(k)));
-    ++k;
   };
 
   // The alignment head. A run that is not even 8-byte aligned goes on with unaligned stores.
-  if (count > 0 && reinterpret_cast<std::uintptr_t>(run) % 16 == pixel_size) write_one();
+  std::size_t k = 0;
+  if (count > 0 && reinterpret_cast<std::uintptr_t>(run) % 16 == pixel_size) write_one(k++);
   for (; count - k >= 4; k += 4) store_group(run + k * pixel_size, source.group(convert, k));
-  while (k < count) write_one();
+  for (; k < count; ++k) write_one(k);
   return 1;
 }
 
