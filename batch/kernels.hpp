@@ -31,28 +31,6 @@ private:
   Float16 weight;
 };
 
-// For a step of 1, where each pixel is one work-item's upper tap and the next one's lower tap. It
-// is converted once, and carried over from group to group.
-template <class Layout> class SlidingKernel {
-public:
-  SlidingKernel(Layout chosen, const std::byte* at, std::ptrdiff_t /*bytes*/, Float16 spread_weight)
-      : layout(chosen), next(at + pixel_size),
-        carried(to_float(layout.load_pixels(strided(at, 0)))), weight(spread_weight) {}
-
-  Float16 operator()() {
-    const Float16 upper = to_float(layout.load_run(next));
-    const Float16 lower = layout.slide(carried, upper);
-    next += 4 * pixel_size;
-    carried = upper;
-    return lerp(lower, upper, weight);
-  }
-
-private:
-  Layout layout;
-  const std::byte* next;
-  Float16 carried, weight;
-};
-
 // Which of the two rows of a blend are in the image. The other is the border colour.
 enum class Rows : std::uint8_t { single, both, top_only, bottom_only };
 
@@ -79,7 +57,7 @@ void blend_run(const ImageDescriptor& image, Output out, InsideRun run, MakeKern
   case Rows::top_only:
     return store_groups([&] {
       const Float16 top = row();
-      return top - weight * top;
+      return top - weight * top; // a lerp towards 0 would round differently in directed modes
     });
   case Rows::both:
     auto bottom = kernel_at(run.start + offset_of(image, 0, 1));

@@ -90,8 +90,6 @@ inline Float4 fraction_margin(const ImageDescriptor& image, float position) {
 inline bool on_both_axes(Int4 mask) { return (sign_bits(mask) & 3U) == 3U; }
 inline bool on_either_axis(Int4 mask) { return (sign_bits(mask) & 3U) != 0; }
 
-inline Float4 fraction(Float4 v) { return v - floor(v); }
-
 template <class Output> void fill(Output out, std::size_t from, std::size_t to, Float16 value) {
   for (std::size_t group = from; group < to; ++group) out.store_group(group, value);
 }

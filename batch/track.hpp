@@ -22,8 +22,7 @@ public:
     return fits(base) && fits(lower_tap(groups - 1, 3));
   }
 
-  // Each gives the first group of a kind, or the group count; all later groups are of that kind
-  // too.
+  // Each gives the first group of its kind, or the group count. Later groups are of that kind too.
 
   // Some tap has passed the entry edge; every tap has.
   [[nodiscard]] std::size_t touches() const { return first_to_reach(0, span()); }

@@ -34,6 +34,7 @@ private:
     Rows rows = blended_rows();
     std::int64_t row = y.lower_tap(0);
     const std::int64_t last_row = image.last_index[1];
+    // The whole-run border test misses a y just above -0.5, whose only tap rounds to row -1.
     if (bordered && (row + y.spread < 0 || row > last_row)) return out.clear(run.groups());
     if (row < 0) {
       rows = bordered ? Rows::bottom_only : Rows::single;

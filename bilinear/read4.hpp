@@ -77,10 +77,7 @@ Float16 in_range_path(const ImageDescriptor& image, Layout layout, const Taps& x
       return blend_rows(layout, y, [&](Int4 row) { return to_float(layout.load_run(run(row))); });
     const Float16 weight = layout.spread(x.weight);
     return blend_rows(layout, y, [&](Int4 row) {
-      // Five pixels: the left taps are the first one and then three of the right taps.
-      const Float16 right = to_float(layout.load_run(run(row) + pixel_size));
-      const Float16 first = to_float(layout.load_pixels(strided(run(row), 0)));
-      return lerp(layout.slide(first, right), right, weight);
+      return SlidingKernel<Layout>(layout, run(row), pixel_size, weight)();
     });
   }
   if (is_spaced(x, ramp + ramp) && !x.single()[0]) {

@@ -48,7 +48,7 @@ struct ElementOutput {
   static constexpr bool fills_row_pair_tail = false;
 
   // Where a blended unit-step walk stops, given its inside groups [from, to). Leftwards under
-  // clamp_edge it goes two groups at a time, and hands on an odd last one that reaches column 0.
+  // clamp_edge, the last of an odd number counts as straddling when it reaches column 0.
   static std::size_t unit_blend_end(AddressMode address, const Track& x, Rows /*rows*/,
                                     std::size_t from, std::size_t to) {
     const bool odd = (to - from) % 2 == 1;

@@ -25,7 +25,7 @@ inline Bounds bounds_of(const ImageDescriptor& image, int axis) {
 // The repeat modes fold a normalized coordinate into [0, 1].
 template <AddressMode address> Float4 fold(Float4 c) {
   if constexpr (address == clamp_repeat) {
-    return c - floor(c);
+    return fraction(c);
   } else if constexpr (address == clamp_mirrored_repeat) {
     const Float4 half = rint(c * 0.5F);
     return abs(c - (half + half));

@@ -18,6 +18,28 @@ template <class Layout> Float16 blend_pairs(Layout layout, Addresses at, Float16
   return to_float(taps.lower) + weight * layout.difference(taps);
 }
 
+// Blends group after group on consecutive columns, where each pixel is one work-item's upper tap
+// and the next one's lower tap. It is converted once, and carried over from group to group.
+template <class Layout> class SlidingKernel {
+public:
+  SlidingKernel(Layout chosen, const std::byte* at, std::ptrdiff_t /*bytes*/, Float16 spread_weight)
+      : layout(chosen), next(at + pixel_size),
+        carried(to_float(layout.load_pixels(strided(at, 0)))), weight(spread_weight) {}
+
+  Float16 operator()() {
+    const Float16 upper = to_float(layout.load_run(next));
+    const Float16 lower = layout.slide(carried, upper);
+    next += 4 * pixel_size;
+    carried = upper;
+    return lerp(lower, upper, weight);
+  }
+
+private:
+  Layout layout;
+  const std::byte* next;
+  Float16 carried, weight;
+};
+
 // Gathers the two x taps of four work-items from any line, and blends them.
 template <class Layout, Gather path> class RowBlender {
 public:

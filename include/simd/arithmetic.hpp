@@ -52,6 +52,8 @@ inline Float4 rint_unbounded(Float4 v, const ReadConstants* constants) {
 
 #endif
 
+inline Float4 fraction(Float4 v) { return v - floor(v); }
+
 // To [0, limit]; NaN gives the limit.
 template <class Vector> Vector clamp_to(Vector v, Vector limit) {
   return max(min(v, limit), Vector{});
