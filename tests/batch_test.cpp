@@ -65,9 +65,10 @@ protected:
     return run;
   }
 
-  template <class MakeRun>
-  void check_runs(const std::vector<host::Size>& among, const std::vector<Sampler>& samplers,
-                  int runs, MakeRun make_run) {
+  // Among plain images of some sizes, or among spaced ones.
+  template <class MakeRun, class Images = std::vector<host::Size>>
+  void check_runs(const Images& among, const std::vector<Sampler>& samplers, int runs,
+                  MakeRun make_run) {
     for_each_setting(among, [&](const FencedImage& image) {
       for (const Sampler sampler : samplers)
         for (int i = 0; i < runs && !HasFatalFailure(); ++i)
@@ -151,6 +152,24 @@ TEST_P(Batch, LongestAxes) {
                BatchedRun run = run_through(image, wide ? Float4{along, 0} : Float4{0, along});
                return run;
              });
+}
+
+// Rows from 2 GiB to 4 GiB apart, some beyond 4 GiB, on every path of every sampler.
+TEST_P(Batch, RowsPast4GiB) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "the 32-bit platform reads only the low half of a pitch";
+  const std::vector<Spacing> far_rows{{{16, 5}, 0x8000'3000, 0}, {{7, 3}, 0xFFFF'F000, 0}};
+  check_runs(far_rows, all_samplers(), 30, [&](const FencedImage& image, Sampler sampler) {
+    // Row walks, a standing run, direction walks, the fixed row pair and the general loop.
+    const Float4 whole = random.pick({Float4{1, 0}, Float4{-1, 0}, Float4{2, 0}, Float4{0, 0},
+                                      Float4{1, 1}, Float4{-2, 1}, Float4{0, -1}});
+    const Float4 part = random.pick({Float4{0.75F, 0}, Float4{random.real(-3, 3), 0},
+                                     Float4{random.real(-3, 3), random.real(-1, 1)}});
+    BatchedRun run = random.one_in(2) ? walk_through(image, whole) : run_through(image, part);
+    if (sampler.coordinates == normalized)
+      for (int a = 0; a < 2; ++a)
+        run.origin[a] /= image.descriptor.extent[a], run.step[a] /= image.descriptor.extent[a];
+    return run;
+  });
 }
 
 TEST_P(Batch, SpareLanesUnderClampNoneLoadNothingOutside) {

@@ -137,6 +137,23 @@ TEST_P(Reads, LongestAxes) {
   });
 }
 
+// Rows and slices from 2 GiB to 4 GiB apart, so that some lie beyond 4 GiB; several work-items take
+// such pitches as unsigned 32-bit numbers.
+const std::vector<Spacing> far_apart{
+    {{5, 4, 1}, 0x8000'3000, 0}, {{2, 3, 1}, 0xFFFF'F000, 0}, {{3, 2, 4}, 0x2000, 0xFFFF'D000}};
+
+TEST_P(Reads, PitchesPast4GiB) {
+  if (sizeof(void*) < 8) GTEST_SKIP() << "the 32-bit platform reads only the low half of a pitch";
+  for_each_setting(far_apart, [&](const FencedImage& image) {
+    check_single_reads(subject, random, image.descriptor);
+    check_group_reads(subject, random, image.descriptor);
+  });
+  // A single work-item takes any pitch: here rows and slices lie beyond -4 GiB.
+  for_each_setting(
+      {{{5, 3, 3}, -std::int64_t{0x8000'3000}, -0x1'8001'0000}},
+      [&](const FencedImage& image) { check_single_reads(subject, random, image.descriptor); });
+}
+
 TEST_P(Reads, OneWorkItemTakesNegativePitches) {
   for_each_setting({{5, 4, 3}}, [&](const FencedImage& image) {
     ImageDescriptor flipped = image.descriptor;

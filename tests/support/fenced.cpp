@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <utility>
 
 namespace uint16_rgba::test {
 namespace {
@@ -24,6 +25,16 @@ bool fences_rows(Fence fence) {
   return fence == Fence::before_each_row || fence == Fence::after_each_row;
 }
 
+std::size_t whole_pages(std::size_t bytes) {
+  return (std::max(bytes, page) + page - 1) / page * page;
+}
+
+std::vector<std::size_t> equal_starts(std::size_t stride, std::size_t count) {
+  std::vector<std::size_t> starts(count);
+  for (std::size_t i = 0; i < count; ++i) starts[i] = i * stride;
+  return starts;
+}
+
 std::size_t odd_row_pitch(host::Size size) { return 8 * std::size_t(size.width) + 3; }
 
 std::size_t odd_slice_pitch(host::Size size) {
@@ -37,18 +48,41 @@ std::size_t span_of(host::Size size, Fence fence) {
   return odd_slice_pitch(size) * (size.depth - 1) + odd_row_pitch(size) * (size.height - 1) + row;
 }
 
+// Of each row, slice by slice, from the lowest. Row (0, 0) comes first.
+std::vector<std::size_t> far_starts(host::Size size, std::int64_t row_pitch,
+                                    std::int64_t slice_pitch) {
+  std::vector<std::int64_t> offsets;
+  for (std::int64_t z = 0; z < size.depth; ++z)
+    for (std::int64_t y = 0; y < size.height; ++y)
+      offsets.push_back(y * row_pitch + z * slice_pitch);
+  const std::int64_t lowest = *std::min_element(offsets.begin(), offsets.end());
+  std::vector<std::size_t> starts;
+  for (const std::int64_t offset : offsets) starts.push_back(std::size_t(offset - lowest));
+  return starts;
+}
+
 } // namespace
 
 FencedPages::FencedPages(std::size_t least_bytes, std::size_t count)
-    : length((std::max(least_bytes, page) + page - 1) / page * page), stretches(count) {
-  const std::size_t total = page + stride() * count;
-  void* const start = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    : FencedPages(least_bytes, equal_starts(whole_pages(least_bytes) + page, count)) {}
+
+FencedPages::FencedPages(std::size_t least_bytes, std::vector<std::size_t> stretch_starts)
+    : length(whole_pages(least_bytes)), starts(std::move(stretch_starts)) {
+  std::vector<std::size_t> sorted = starts;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    if (sorted[i] % page != 0 || (i > 0 && sorted[i] - sorted[i - 1] < stride()))
+      throw std::invalid_argument("fenced stretches must be whole pages apart, with a gap");
+  // Reserves address space alone: pages cost memory once they are opened.
+  const std::size_t total = page + sorted.back() + stride();
+  void* const start =
+      mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (start == MAP_FAILED) throw std::runtime_error("cannot map fenced pages");
   mapping.reset(static_cast<std::byte*>(start), [total](std::byte* p) { munmap(p, total); });
 
-  std::minstd_rand random(std::uint32_t(least_bytes + count));
+  std::minstd_rand random(std::uint32_t(least_bytes + starts.size()));
   const std::size_t end = std::min(length, 16 * page);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < starts.size(); ++i) {
     if (mprotect(stretch(i).data(), length, PROT_READ | PROT_WRITE) != 0)
       throw std::runtime_error("cannot open fenced pages");
     fill_with_noise(stretch(i).first(end), random);
@@ -57,14 +91,14 @@ FencedPages::FencedPages(std::size_t least_bytes, std::size_t count)
 }
 
 std::span<std::byte> FencedPages::stretch(std::size_t i) const {
-  return {mapping.get() + page + i * stride(), length};
+  return {mapping.get() + page + starts.at(i), length};
 }
 
 std::size_t FencedPages::stride() const { return length + page; }
 
 std::vector<std::byte> FencedPages::contents() const {
-  std::vector<std::byte> all(length * stretches);
-  for (std::size_t i = 0; i < stretches; ++i)
+  std::vector<std::byte> all(length * starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i)
     std::memcpy(&all[i * length], stretch(i).data(), length);
   return all;
 }
@@ -81,6 +115,16 @@ FencedImage::FencedImage(host::Size image_size, Fence fence)
   // The 32-bit platform must not read the high half of a pitch.
   const std::int64_t junk = sizeof(void*) == 4 ? 0x5A00000000 : 0;
   descriptor = host::describe(pixels, size, row_pitch + junk, slice_pitch + junk);
+}
+
+FencedImage::FencedImage(host::Size image_size, Fence fence, std::int64_t row_pitch,
+                         std::int64_t slice_pitch)
+    : size(image_size), pages(span_of(size, fence), far_starts(size, row_pitch, slice_pitch)) {
+  if (!fences_rows(fence)) throw std::invalid_argument("far rows are fenced one by one");
+  const std::size_t row = span_of(size, fence);
+  std::byte* const pixels =
+      fence == Fence::after_each_row ? pages.stretch().last(row).data() : pages.stretch().data();
+  descriptor = host::describe(pixels, size, row_pitch, slice_pitch);
 }
 
 } // namespace uint16_rgba::test

@@ -12,6 +12,21 @@ unsigned long seed() {
   return given != nullptr ? std::stoul(given) : 1;
 }
 
+void for_each_rounding_mode(const FencedImage& image, Fence fence,
+                            const std::function<void(const FencedImage&)>& body) {
+  const ImageDescriptor& d = image.descriptor;
+  for (const int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+    SCOPED_TRACE(testing::Message()
+                 << "SEED=" << seed() << ", rounding mode " << mode << ", fence " << int(fence)
+                 << ", image " << image.size.width << " x " << image.size.height << " x "
+                 << image.size.depth << ", pitches " << d.row_pitch << " and " << d.slice_pitch);
+    std::fesetround(mode);
+    body(image);
+    std::fesetround(FE_TONEAREST);
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
 } // namespace
 
 Random::Random() : engine(seed()) {}
@@ -45,16 +60,18 @@ void for_each_setting(const std::vector<host::Size>& sizes,
   for (const host::Size size : sizes)
     for (const Fence fence : all_fences) {
       if (size.height * size.depth > 1000 && fence > Fence::after) continue; // too many mappings
-      const FencedImage image(size, fence);
-      for (const int mode : {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
-        SCOPED_TRACE(testing::Message()
-                     << "SEED=" << seed() << ", rounding mode " << mode << ", fence " << int(fence)
-                     << ", image " << size.width << " x " << size.height << " x " << size.depth);
-        std::fesetround(mode);
-        body(image);
-        std::fesetround(FE_TONEAREST);
-        if (testing::Test::HasFatalFailure()) return;
-      }
+      for_each_rounding_mode(FencedImage(size, fence), fence, body);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+void for_each_setting(const std::vector<Spacing>& spacings,
+                      const std::function<void(const FencedImage&)>& body) {
+  for (const Spacing& spacing : spacings)
+    for (const Fence fence : {Fence::before_each_row, Fence::after_each_row}) {
+      for_each_rounding_mode(
+          FencedImage(spacing.size, fence, spacing.row_pitch, spacing.slice_pitch), fence, body);
+      if (testing::Test::HasFatalFailure()) return;
     }
 }
 

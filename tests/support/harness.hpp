@@ -57,6 +57,20 @@ protected:
 void for_each_setting(const std::vector<host::Size>& sizes,
                       const std::function<void(const FencedImage&)>& body);
 
+// An image whose rows and slices lie whole pages apart, either way.
+struct Spacing {
+  // Not an aggregate, so that a braced list of sizes never reads as a list of spacings.
+  Spacing(host::Size image_size, std::int64_t row, std::int64_t slice)
+      : size(image_size), row_pitch(row), slice_pitch(slice) {}
+
+  host::Size size;
+  std::int64_t row_pitch, slice_pitch;
+};
+
+// The same, with a fence before and after each row.
+void for_each_setting(const std::vector<Spacing>& spacings,
+                      const std::function<void(const FencedImage&)>& body);
+
 testing::AssertionResult same_colours(const Colours& actual, const Colours& expected);
 
 std::string text(Sampler sampler);
