@@ -27,7 +27,8 @@ template <Sampler sampler, class Output>
     return blend_all_taps<Gather::all_inside>(image, layout, t);
   };
   if constexpr (sampler.address == clamp) {
-    const auto masked = [&](const Taps2d& t) {
+    // By force: the SSE3 build finds it too big to inline in both of its stretches.
+    const auto masked = [&](const Taps2d& t) __attribute__((always_inline)) {
       return blend_all_taps<Gather::masked>(image, layout, t);
     };
     stretch([](Taps2d t) { return all(t.wholly_outside()); }, [](Taps2d) { return Float16{}; });

@@ -37,10 +37,11 @@ std::size_t copy_row(const ImageDescriptor& image, const Run& run, Output out, R
   const auto room = std::size_t(truncate(image.extent)[0] - index[0]) / 4;
   const std::size_t limit = lesser(room, run.groups() - place.group);
   const std::size_t copied = Output::groups_to_copy(image, run, place, limit);
-  serve_inside(image, out,
-               {place.group, place.group + copied, offset_of<shape_2d>(image, index), pixel_size,
-                Rows::single, Float4{}},
-               1);
+  if (copied > 0)
+    run_kernel<StridedKernel<typename Output::Layout, 1, false>>(
+        image, out,
+        {place.group, place.group + copied, offset_of<shape_2d>(image, index), pixel_size,
+         Rows::single, Float4{}});
   return copied;
 }
 
