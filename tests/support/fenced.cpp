@@ -51,13 +51,13 @@ std::size_t span_of(host::Size size, Fence fence) {
 // Of each row, slice by slice, from the lowest. Row (0, 0) comes first.
 std::vector<std::size_t> far_starts(host::Size size, std::int64_t row_pitch,
                                     std::int64_t slice_pitch) {
-  std::vector<std::int64_t> offsets;
-  for (std::int64_t z = 0; z < size.depth; ++z)
-    for (std::int64_t y = 0; y < size.height; ++y)
-      offsets.push_back(y * row_pitch + z * slice_pitch);
+  const auto height = std::size_t(size.height);
+  std::vector<std::int64_t> offsets(height * size.depth);
+  for (std::size_t i = 0; i < offsets.size(); ++i)
+    offsets[i] = std::int64_t(i % height) * row_pitch + std::int64_t(i / height) * slice_pitch;
   const std::int64_t lowest = *std::min_element(offsets.begin(), offsets.end());
-  std::vector<std::size_t> starts;
-  for (const std::int64_t offset : offsets) starts.push_back(std::size_t(offset - lowest));
+  std::vector<std::size_t> starts(offsets.size());
+  for (std::size_t i = 0; i < offsets.size(); ++i) starts[i] = std::size_t(offsets[i] - lowest);
   return starts;
 }
 
