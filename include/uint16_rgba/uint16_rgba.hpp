@@ -10,6 +10,12 @@
 #error "uint16_rgba.hpp needs C++17 or later"
 #endif
 
+// Without SSE2 a compiler passes and returns the 128-bit vectors below in memory, not in xmm
+// registers. That is the default of 32-bit x86 compilers.
+#if !defined(__SSE2__)
+#error "uint16_rgba.hpp needs SSE2, so that vectors travel in xmm registers: compile with -msse2"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 
