@@ -187,6 +187,65 @@ TEST_P(Reads, IntegerCoordinates) {
   });
 }
 
+// A 2D image needs nothing past its two axes: junk in its slice pitch and in lanes 2 and 3 of its
+// size changes no read.
+TEST_P(Reads, FlatImagesIgnoreTheThirdAxis) {
+  for_each_setting({{13, 5, 1}, {7, 1, 1}}, [&](const FencedImage& image) {
+    const ImageDescriptor& clean = image.descriptor;
+    ImageDescriptor junk = clean;
+    junk.last_index[2] = random.pick({-1, 6, INT32_MAX, INT32_MIN});
+    junk.last_index[3] = random.pick({-1, 6, INT32_MAX, INT32_MIN});
+    junk.extent[2] = random.unusual();
+    junk.extent[3] = random.unusual();
+    junk.slice_pitch = random.pick<std::int64_t>({-1, 0x7FFF'FFFF'FFF0, 0x1'0000'0008});
+    const Shape shape = clean.last_index[1] == 0 ? Shape::image_1d : Shape::image_2d;
+    const auto expect_same = [&](const auto& read, Sampler sampler) {
+      ASSERT_TRUE(same_colours(read(junk), read(clean))) << text(sampler);
+    };
+    for (const Sampler sampler : all_samplers()) {
+      const Reference reference{clean, sampler, subject.build};
+      for (int i = 0; i < 10 && !HasFatalFailure(); ++i) {
+        Coordinates coordinates{reference, random};
+        const Float4 c = coordinates.vector(shape);
+        const Group low = coordinates.group(), high = coordinates.group();
+        const bool integers = sampler.filter == nearest && sampler.address <= clamp_edge &&
+                              sampler.coordinates == unnormalized;
+        const auto index = [&](int axis) {
+          const int last = clean.last_index[axis];
+          return sampler.address == clamp_none ? random.between(0, last)
+                                               : random.between(-1, last + 1);
+        };
+        const Int4 whole{index(0), index(1), random.between(-9, 9), random.between(-9, 9)};
+        const int count = random.between(0, 13);
+        const BatchedRun run{
+            {c[0], c[1], random.unusual(), random.unusual()},
+            Float4{random.pick({1.0F, 0.5F, 0.0F, -1.0F, 2.3F}), random.pick({0.0F, 1.0F, -0.7F})} /
+                (sampler.coordinates == normalized ? clean.extent : Float4{} + 1),
+            random.pick({0, 3, -5}),
+            count};
+        expect_same([&](const auto& d) { return Colours{subject.read(d, sampler, shape, c)}; },
+                    sampler);
+        if (shape == Shape::image_1d) continue;
+        if (sampler.filter == nearest)
+          expect_same([&](const auto& d) { return subject.read_typed(d, sampler, shape, c); },
+                      sampler);
+        if (integers)
+          expect_same([&](const auto& d) { return subject.read_typed(d, sampler, shape, whole); },
+                      sampler);
+        for (const Layout layout : both_layouts) {
+          expect_same([&](const auto& d) { return subject.read4(d, sampler, layout, shape, low); },
+                      sampler);
+          expect_same([&](const auto& d) { return subject.read8(d, sampler, layout, low, high); },
+                      sampler);
+          if (sampler.address != clamp_none)
+            expect_same([&](const auto& d) { return subject.read_array(d, sampler, layout, run); },
+                        sampler);
+        }
+      }
+    }
+  });
+}
+
 // With a row pitch of 0, any finite y reads the one row.
 TEST_P(Reads, OneRowByZeroPitch) {
   const FencedImage image({5, 1, 2}, Fence::after_each_row);
