@@ -192,12 +192,7 @@ TEST_P(Reads, IntegerCoordinates) {
 TEST_P(Reads, FlatImagesIgnoreTheThirdAxis) {
   for_each_setting({{13, 5, 1}, {7, 1, 1}}, [&](const FencedImage& image) {
     const ImageDescriptor& clean = image.descriptor;
-    ImageDescriptor junk = clean;
-    junk.last_index[2] = random.pick({-1, 6, INT32_MAX, INT32_MIN});
-    junk.last_index[3] = random.pick({-1, 6, INT32_MAX, INT32_MIN});
-    junk.extent[2] = random.unusual();
-    junk.extent[3] = random.unusual();
-    junk.slice_pitch = random.pick<std::int64_t>({-1, 0x7FFF'FFFF'FFF0, 0x1'0000'0008});
+    const ImageDescriptor junk = flat_with_junk(clean, random);
     const Shape shape = clean.last_index[1] == 0 ? Shape::image_1d : Shape::image_2d;
     const auto expect_same = [&](const auto& read, Sampler sampler) {
       ASSERT_TRUE(same_colours(read(junk), read(clean))) << text(sampler);

@@ -1,4 +1,4 @@
-// Every write stores the right bytes, and no others.
+// Every write stores the right bytes, and no others. 2D writes see junk in the third axis.
 #include "tests/support/harness.hpp"
 
 #include <atomic>
@@ -60,9 +60,8 @@ TEST_P(Writes, OnePixelOfEachType) {
       const Int4 at = random_start(random, image.size, 1);
       const Int4 deep = at + Int4{0, 0, random.between(0, image.size.depth - 1), -77};
       const std::vector<Vector> one{colour};
-      ASSERT_TRUE(writes(image, at, one, [&] {
-        flat(&image.descriptor, colour, at + Int4{0, 0, 99, -77});
-      }));
+      const ImageDescriptor junk = flat_with_junk(image.descriptor, random);
+      ASSERT_TRUE(writes(image, at, one, [&] { flat(&junk, colour, at + Int4{0, 0, 99, -77}); }));
       ASSERT_TRUE(writes(image, deep, one, [&] { solid(&image.descriptor, colour, deep); }));
     };
     for (int i = 0; i < 10; ++i) {
@@ -84,7 +83,8 @@ TEST_P(Writes, FourAndEightPixels) {
         const Int4 at = random_start(random, image.size, count);
         const Colours colours = random_colours(random, count);
         ASSERT_TRUE(writes(image, at, colours, [&] {
-          subject.write_vectors(image.descriptor, layout, at + Int4{0, 0, 99, -77}, colours);
+          subject.write_vectors(flat_with_junk(image.descriptor, random), layout,
+                                at + Int4{0, 0, 99, -77}, colours);
         })) << text(layout);
       }
   });
@@ -97,7 +97,9 @@ TEST_P(Writes, RunsOfEveryLength) {
         const Int4 at = random_start(random, image.size, count);
         const Colours colours = random_colours(random, count);
         ASSERT_TRUE(writes(image, at, colours, [&] {
-          EXPECT_EQ(subject.write_array(image.descriptor, layout, at[0], at[1], colours), 1);
+          EXPECT_EQ(subject.write_array(flat_with_junk(image.descriptor, random), layout, at[0],
+                                        at[1], colours),
+                    1);
         })) << text(layout);
       }
   });

@@ -96,6 +96,16 @@ std::string text(Float4 v) {
   return buffer.data();
 }
 
+ImageDescriptor flat_with_junk(const ImageDescriptor& image, Random& random) {
+  ImageDescriptor junk = image;
+  for (const int lane : {2, 3}) {
+    junk.last_index[lane] = random.pick({-1, 6, INT32_MAX, INT32_MIN});
+    junk.extent[lane] = random.unusual();
+  }
+  junk.slice_pitch = random.pick<std::int64_t>({-1, 0x7FFF'FFFF'FFF0, 0x1'0000'0008});
+  return junk;
+}
+
 std::string text(const BatchedRun& run) {
   return " origin" + text(run.origin) + " step" + text(run.step) + " first " +
          std::to_string(run.first) + " count " + std::to_string(run.count);

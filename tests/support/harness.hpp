@@ -73,6 +73,9 @@ void for_each_setting(const std::vector<Spacing>& spacings,
 
 testing::AssertionResult same_colours(const Colours& actual, const Colours& expected);
 
+// The same image seen as 2D, with junk in its slice pitch and in lanes 2 and 3 of its size.
+ImageDescriptor flat_with_junk(const ImageDescriptor& image, Random& random);
+
 std::string text(Sampler sampler);
 std::string text(Layout layout);
 std::string text(Float4 vector);
