@@ -27,7 +27,8 @@ diff <(find . -type f | sort) - <<'END'
 ./lib/libuint16_rgba.so
 END
 compile() {
-  "$compiler" -std=c++17 -Wall -Wextra -Werror "$@" -I include "$program/call.cpp" -o "$program/call" -ldl
+  "$compiler" -std=c++17 -Wall -Wextra -Werror "$@" -I include "$program/call.cpp" \
+    -o "$program/call" -ldl
 }
 "$compiler" -std=c++17 -Wall -Wextra -Werror "${flags[@]}" -fsyntax-only -I include -x c++ - \
   <<<'#include <uint16_rgba/uint16_rgba.hpp>'

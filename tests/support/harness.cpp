@@ -86,16 +86,6 @@ testing::AssertionResult same_colours(const Colours& actual, const Colours& expe
   return testing::AssertionSuccess();
 }
 
-std::string text(Sampler sampler) { return " sampler " + std::to_string(sampler.index()); }
-
-std::string text(Layout layout) { return layout == Layout::element ? " element" : " transposed"; }
-
-std::string text(Float4 v) {
-  std::array<char, 100> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), " (%.9g, %.9g, %.9g, %.9g)", v[0], v[1], v[2], v[3]);
-  return buffer.data();
-}
-
 ImageDescriptor flat_with_junk(const ImageDescriptor& image, Random& random) {
   ImageDescriptor junk = image;
   for (const int lane : {2, 3}) {
@@ -104,6 +94,16 @@ ImageDescriptor flat_with_junk(const ImageDescriptor& image, Random& random) {
   }
   junk.slice_pitch = random.pick<std::int64_t>({-1, 0x7FFF'FFFF'FFF0, 0x1'0000'0008});
   return junk;
+}
+
+std::string text(Sampler sampler) { return " sampler " + std::to_string(sampler.index()); }
+
+std::string text(Layout layout) { return layout == Layout::element ? " element" : " transposed"; }
+
+std::string text(Float4 v) {
+  std::array<char, 100> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), " (%.9g, %.9g, %.9g, %.9g)", v[0], v[1], v[2], v[3]);
+  return buffer.data();
 }
 
 std::string text(const BatchedRun& run) {
